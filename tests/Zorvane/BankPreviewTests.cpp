@@ -302,12 +302,14 @@ TEST(PreviewOnADesktop, EscapeAPressOnItsTitleBarAndAMoveOfItsWindowEndIt) {
   EXPECT_TRUE(ended()) << "Escape left the preview";
 
   ASSERT_TRUE(openFirst());
-  // The manager tells the frame's size some time after the window shows, later on a busy machine.
-  ASSERT_TRUE(processEventsUntil([&] { return window->geometry().top() > window->frameGeometry().top(); }, windowSystem))
+  // The manager tells the frame's size some time after the window shows, later on a busy machine,
+  // and maybe after the window's last move: the widget keeps the frame it had then, its platform
+  // window asks the X server.
+  ASSERT_TRUE(processEventsUntil([&] { return window->windowHandle()->frameMargins().top() > 0; }, windowSystem))
       << "the window manager drew no title bar";
   // The middle of the title bar's left half, clear of its buttons.
-  const QRect frame = window->frameGeometry();
-  const QPoint title(frame.left() + frame.width() / 3, frame.top() + (window->geometry().top() - frame.top()) / 2);
+  const QRect frame = window->windowHandle()->frameGeometry();
+  const QPoint title(frame.left() + frame.width() / 3, frame.top() + window->windowHandle()->frameMargins().top() / 2);
   ASSERT_EQ(xdotool({"mousemove", QString::number(title.x()), QString::number(title.y()), "click", "1"}), 0);
   EXPECT_TRUE(ended()) << "a press on the title bar left the preview";
 

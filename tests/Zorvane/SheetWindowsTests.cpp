@@ -269,10 +269,13 @@ const Row rows[] = {
 
 /// Presses the window manager's close on the window's title bar: the button at its right end.
 void pressTitleBarClose(QWidget* window) {
-  const QRect frame = window->frameGeometry();
-  const QRect inside = window->geometry();
-  const int titleBar = inside.top() - frame.top();
-  ASSERT_GT(titleBar, 4) << "the window has no title bar";
+  // The frame as the X server has it now: the widget keeps the one it had at its last move, and
+  // the window manager may tell the frame's size after that, later on a busy machine.
+  QWindow* handle = window->windowHandle();
+  ASSERT_TRUE(processEventsUntil([&] { return handle->frameMargins().top() > 4; }, std::chrono::seconds(20)))
+      << "the window has no title bar";
+  const QRect frame = handle->frameGeometry();
+  const int titleBar = handle->frameMargins().top();
   const QPoint at(frame.right() - titleBar / 2 - 2, frame.top() + titleBar / 2);
   ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                                                           QStringLiteral("click"), QStringLiteral("1")}),
