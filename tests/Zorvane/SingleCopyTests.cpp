@@ -34,7 +34,11 @@ struct Folders {
     QDir(root.path()).mkpath(QStringLiteral("run"));
     return root.path() + QStringLiteral("/run");
   }
-  SingleCopy::Options options() const { return {.folder = settings(), .socketFolder = sockets()}; }
+  /// The first copies here hold the lock without listening, as one that is ending does: a later
+  /// start waits for it no longer than it takes to see that it stays.
+  SingleCopy::Options options() const {
+    return {.folder = settings(), .socketFolder = sockets(), .endingWait = std::chrono::milliseconds(300)};
+  }
 };
 
 /// Asks the first copy forward from another thread, as a later start's process would, while this
@@ -71,7 +75,7 @@ TEST(SingleCopy, ALiveCopysLockIsHeldHoweverLongItHasBeenWhileItsOwnerLives) {
   // folder is another copy's business, at an address of its own.
   const auto link = std::filesystem::path(folders.root.path().toStdString()) / "linked";
   std::filesystem::create_directory_symlink(folders.settings().parent_path(), link);
-  SingleCopy viaLink({.folder = link / "", .socketFolder = folders.sockets()});
+  SingleCopy viaLink({.folder = link / "", .socketFolder = folders.sockets(), .endingWait = std::chrono::milliseconds(300)});
   EXPECT_EQ(viaLink.claim(), SingleCopy::Claim::held);
   EXPECT_EQ(viaLink.serverName(), first.serverName());
   Folders elsewhere;
