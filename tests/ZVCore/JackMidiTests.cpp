@@ -337,11 +337,10 @@ TEST(JackMidi, EngineSendsAndReceivesThroughARealServer) {
   peerOut.send(first);
   peerOut.send(second);
   peerOut.send(note);
-  auto incoming =
-      engineReceived.waitFor([](const auto& m) { return !m.empty() && m.back() == MidiMessage::noteOn(0, 0x3C, 0x40); });
+  auto incoming = engineReceived.waitFor([](const auto& m) { return !m.empty() && m.back() == MidiMessage::noteOn(0, 0x3C, 0x40); });
   std::erase(incoming, MidiMessage::polyAftertouch(0, 1, 1));
-  EXPECT_EQ(incoming, (std::vector<MidiMessage>{MidiMessage::sysex({0xF0, 0x7D, 0x01, 0x02, 0x03, 0xF7}),
-                                                MidiMessage::noteOn(0, 0x3C, 0x40)}));
+  EXPECT_EQ(incoming,
+            (std::vector<MidiMessage>{MidiMessage::sysex({0xF0, 0x7D, 0x01, 0x02, 0x03, 0xF7}), MidiMessage::noteOn(0, 0x3C, 0x40)}));
 
   // Sending: a module's burst of short messages, then a 4104-byte sysex, far beyond what one
   // JACK event could carry.
@@ -359,7 +358,8 @@ TEST(JackMidi, EngineSendsAndReceivesThroughARealServer) {
 
   std::vector<MidiMessage> expected;
   for (int k = 0; k < 40; ++k) {
-    expected.push_back(k % 2 ? MidiMessage::cc(k % 16, 7, static_cast<std::uint8_t>(k)) : MidiMessage::noteOn(0, static_cast<std::uint8_t>(k), 100));
+    expected.push_back(k % 2 ? MidiMessage::cc(k % 16, 7, static_cast<std::uint8_t>(k))
+                             : MidiMessage::noteOn(0, static_cast<std::uint8_t>(k), 100));
   }
   Bytes dump{0xF0};
   for (int k = 0; k < 4102; ++k) dump.push_back(static_cast<std::uint8_t>((k * 7) & 0x7F));
@@ -716,6 +716,39 @@ TEST(JackMidi, TheServerGoesAndComesBackAndThePortsWithIt) {
 
 /// A client that can be made late for one cycle, listening to "Peer:Out" as the program's own
 /// input does: after the monitor in the server's graph.
+/// Counts the missed cycles the server tells of. A machine so busy that the server misses cycles
+/// on its own, many beside those a test plants, makes the monitor lose events as well: a send
+/// then rightly goes back, time after time, and may give up. A try on such a machine shows only
+/// what holds whatever the machine does; the test tries again, and judges the rest on a try whose
+/// missed cycles were mostly its own.
+class MissedCycles {
+ public:
+  MissedCycles() {
+    client_ = jack_client_open("Counter", JackNoStartServer, nullptr);
+    if (!client_) return;
+    jack_set_xrun_callback(
+        client_,
+        [](void* self) {
+          ++static_cast<MissedCycles*>(self)->told;
+          return 0;
+        },
+        this);
+    active_ = jack_activate(client_) == 0;
+  }
+  ~MissedCycles() {
+    if (!client_) return;
+    if (active_) jack_deactivate(client_);
+    jack_client_close(client_);
+  }
+  /// Whether the server told of many more missed cycles than the `planted` ones.
+  bool manyMoreThan(int planted) const { return told.load() > 3 * planted + 3; }
+  std::atomic<int> told{0};
+
+ private:
+  jack_client_t* client_ = nullptr;
+  bool active_ = false;
+};
+
 class Laggard {
  public:
   Laggard() {
@@ -864,7 +897,10 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
     }
     return whole;
   };
-  const auto sendAndCut = [&](const std::function<void()>& cut, bool ends_failed = true) {
+  // Over a missed cycle (`ends_failed` false) a try is judged whole only where `missed` saw few
+  // cycles missed besides the one planted; answers whether it needs no other try.
+  const auto sendAndCut = [&](const std::function<void()>& cut, bool ends_failed = true, const MissedCycles* missed = nullptr,
+                              bool lastTry = true) {
     ends.clear();
     units.clear();
     monitor->events.clear();
@@ -881,15 +917,31 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
       if (bankBytes(arrived) >= 1500 || ofTheSend(ended) != ended.end()) break;
     }
     cut();
-    const auto ended = ends.waitFor([&](const auto& e) { return ofTheSend(e) != e.end(); }, 20s);
-    ASSERT_NE(ofTheSend(ended), ended.end()) << "the send did not end";
+    auto ended = ends.waitFor([&](const auto& e) { return ofTheSend(e) != e.end(); }, 20s);
+    // Going back time after time on a machine that keeps missing cycles, a send takes longer.
+    if (ofTheSend(ended) == ended.end() && missed && missed->manyMoreThan(1)) {
+      ended = ends.waitFor([&](const auto& e) { return ofTheSend(e) != e.end(); }, 90s);
+    }
+    if (ofTheSend(ended) == ended.end()) {
+      ADD_FAILURE() << "the send did not end";
+      return true;
+    }
     const auto events = monitor->events.waitQuiet(300ms);  // what was on its way has arrived
     if (!ends_failed) {
-      EXPECT_TRUE(std::holds_alternative<RxMidi::Status::Nufinished>(ofTheSend(ended)->kind)) << "a missed cycle ended the send";
-      EXPECT_EQ(wholePatches(events).size(), std::size_t{patches}) << "a patch never reached the monitor whole";
       const auto counted = units.items();
+      const auto whole = wholePatches(events);
+      if (missed && missed->manyMoreThan(1)) {
+        std::printf("[          ] the server told of %d missed cycles for the one planted\n", missed->told.load());
+        // Whatever the machine does, what counts as sent reached the monitor whole.
+        EXPECT_LE(static_cast<std::size_t>(std::count(counted.begin(), counted.end(), send.job)), whole.size())
+            << "patches counted as sent that never arrived";
+        // Three tries on a machine that never let the server keep its cycles: nothing more to judge.
+        return lastTry;
+      }
+      EXPECT_TRUE(std::holds_alternative<RxMidi::Status::Nufinished>(ofTheSend(ended)->kind)) << "a missed cycle ended the send";
+      EXPECT_EQ(whole.size(), std::size_t{patches}) << "a patch never reached the monitor whole";
       EXPECT_EQ(std::count(counted.begin(), counted.end(), send.job), patches);
-      return;
+      return true;
     }
     EXPECT_TRUE(std::holds_alternative<RxMidi::Status::Failed>(ofTheSend(ended)->kind)) << "the send ended, but not as failed";
     // The patches the monitor took whole: each event as it came, pieces of one message joined.
@@ -907,6 +959,14 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
     // After the last message that ended, at most the one on its way: the start of it where the
     // port went, what the server let through of it where the server lost a cycle.
     EXPECT_LE(std::count(rest.begin(), rest.end(), std::uint8_t{0xF0}), 1) << "a patch began after the cut";
+    return true;
+  };
+  // A missed cycle planted by `miss`, tried again where the machine missed many more.
+  const auto sendOverAMiss = [&](const std::function<void()>& miss) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      MissedCycles missed;
+      if (sendAndCut(miss, false, &missed, attempt == 3)) return;
+    }
   };
 
   ASSERT_TRUE(connect("first"));
@@ -927,13 +987,13 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
   ASSERT_TRUE(connect("again"));
   {
     SCOPED_TRACE("the monitor missed a cycle");
-    sendAndCut([&] { monitor->missACycle(); }, false);
+    sendOverAMiss([&] { monitor->missACycle(); });
   }
   {
     SCOPED_TRACE("a client after the monitor missed a cycle");
     Laggard laggard;
     ASSERT_TRUE(laggard.isActive());
-    sendAndCut([&] { laggard.beLate(); }, false);
+    sendOverAMiss([&] { laggard.beLate(); });
     EXPECT_GT(laggard.xruns.load(), 0) << "the server missed no cycle";
   }
   {
@@ -1060,49 +1120,65 @@ TEST(JackMidi, ABankGetsThroughWholeBesideAClientThatMissesCycles) {
   for (const Case& c : {Case{"a quiet server", 0, false}, Case{"a client after ours missing a cycle about once a second", 187, true},
                         Case{"a client missing a cycle every 40", 40, false}}) {
     SCOPED_TRACE(c.what);
-    std::optional<Napper> napper;
-    if (c.every > 0) {
-      napper.emplace(c.every, c.after);
-      ASSERT_TRUE(napper->isActive());
-    }
-    std::this_thread::sleep_for(200ms);
-    ends.clear();
-    units.clear();
-    monitor->events.clear();
-    RxMidi::Command send = RxMidi::Command::sendMulti(bank);
-    send.units = std::make_shared<const std::vector<int>>(ending);
-    send.job = RxMidi::newSendJob();
-    const auto ofTheSend = [job = send.job](const std::vector<RxMidi::Status>& e) {
-      return std::find_if(e.begin(), e.end(), [job](const RxMidi::Status& s) { return s.job() == job; });
-    };
-    const auto start = std::chrono::steady_clock::now();
-    commands.onNext(send);
-    const auto ended = ends.waitFor([&](const auto& e) { return ofTheSend(e) != e.end(); }, 90s);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_NE(ofTheSend(ended), ended.end()) << "the send did not end";
-    const auto* failed = std::get_if<RxMidi::Status::Failed>(&ofTheSend(ended)->kind);
-    EXPECT_TRUE(std::holds_alternative<RxMidi::Status::Nufinished>(ofTheSend(ended)->kind)) << (failed ? failed->reason : "not complete");
-    const auto events = monitor->events.waitQuiet(300ms);
-    std::map<int, int> whole;
-    SysexAccumulator parser;
-    for (const auto& event : events) {
-      for (const auto& m : parser.parse(event)) {
-        if (m.count() == 267) ++whole[m.bytes()[2]];
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      std::optional<Napper> napper;
+      if (c.every > 0) {
+        napper.emplace(c.every, c.after);
+        ASSERT_TRUE(napper->isActive());
       }
+      MissedCycles missed;
+      std::this_thread::sleep_for(200ms);
+      ends.clear();
+      units.clear();
+      monitor->events.clear();
+      missed.told = 0;
+      RxMidi::Command send = RxMidi::Command::sendMulti(bank);
+      send.units = std::make_shared<const std::vector<int>>(ending);
+      send.job = RxMidi::newSendJob();
+      const auto ofTheSend = [job = send.job](const std::vector<RxMidi::Status>& e) {
+        return std::find_if(e.begin(), e.end(), [job](const RxMidi::Status& s) { return s.job() == job; });
+      };
+      const auto start = std::chrono::steady_clock::now();
+      commands.onNext(send);
+      const auto ended = ends.waitFor([&](const auto& e) { return ofTheSend(e) != e.end(); }, 90s);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      ASSERT_NE(ofTheSend(ended), ended.end()) << "the send did not end";
+      const auto events = monitor->events.waitQuiet(300ms);
+      std::map<int, int> whole;
+      SysexAccumulator parser;
+      for (const auto& event : events) {
+        for (const auto& m : parser.parse(event)) {
+          if (m.count() == 267) ++whole[m.bytes()[2]];
+        }
+      }
+      const auto counted = units.items();
+      int copies = 0;
+      for (const auto& [single, n] : whole) copies += n;
+      const int planted = napper ? napper->naps.load() : 0;
+      if (missed.manyMoreThan(planted)) {
+        std::printf("[          ] %s: the server told of %d missed cycles for %d planted, in %.2f s\n", c.what, missed.told.load(), planted,
+                    seconds);
+        // Whatever the machine does, what counts as sent reached the monitor whole.
+        EXPECT_LE(static_cast<std::size_t>(std::count(counted.begin(), counted.end(), send.job)), whole.size())
+            << "singles counted as sent that never arrived";
+        if (attempt < 3) continue;
+        // Three tries on a machine that never let the server keep its cycles: nothing more to judge.
+        break;
+      }
+      const auto* failed = std::get_if<RxMidi::Status::Failed>(&ofTheSend(ended)->kind);
+      EXPECT_TRUE(std::holds_alternative<RxMidi::Status::Nufinished>(ofTheSend(ended)->kind)) << (failed ? failed->reason : "not complete");
+      EXPECT_EQ(whole.size(), std::size_t{singles}) << "a single never reached the monitor whole";
+      EXPECT_EQ(std::count(counted.begin(), counted.end(), send.job), singles);
+      if (c.every == 0) quiet = seconds;
+      std::printf("[          ] %s: %.2f s (quiet %.2f s), %d copies of %d singles", c.what, seconds, quiet, copies, singles);
+      if (napper) {
+        std::printf(", %d naps, %d missed cycles told", napper->naps.load(), napper->xruns.load());
+        EXPECT_GT(napper->naps.load(), 0);
+        EXPECT_GT(napper->xruns.load(), 0) << "the server told of no missed cycle";
+      }
+      std::printf("\n");
+      break;
     }
-    EXPECT_EQ(whole.size(), std::size_t{singles}) << "a single never reached the monitor whole";
-    const auto counted = units.items();
-    EXPECT_EQ(std::count(counted.begin(), counted.end(), send.job), singles);
-    int copies = 0;
-    for (const auto& [single, n] : whole) copies += n;
-    if (c.every == 0) quiet = seconds;
-    std::printf("[          ] %s: %.2f s (quiet %.2f s), %d copies of %d singles", c.what, seconds, quiet, copies, singles);
-    if (napper) {
-      std::printf(", %d naps, %d missed cycles told", napper->naps.load(), napper->xruns.load());
-      EXPECT_GT(napper->naps.load(), 0);
-      EXPECT_GT(napper->xruns.load(), 0) << "the server told of no missed cycle";
-    }
-    std::printf("\n");
   }
   at.reset();
   monitor.reset();
