@@ -42,7 +42,9 @@ std::string d50SlotName(int slot) { return std::to_string(slot / 8 + 1) + std::t
 const MidiTransform& d50BankTransform() {
   static const MidiTransform transform = MidiTransform::multi(
       d50BankThrottle, MidiTransformFn<MultiPatchTruss>::pushReplaceOnlyBank(
-                           {[](const AnySynthEditor& editor, const MultiBankBody& bank) { return d50BankSendMessages(editor, bank); }}));
+                           {[](const AnySynthEditor& editor, const MultiBankBody& bank) { return d50BankSendMessages(editor, bank); },
+                            // Data sets, each with its address: one in doubt goes again alone.
+                            true}));
   return transform;
 }
 

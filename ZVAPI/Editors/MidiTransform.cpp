@@ -121,14 +121,19 @@ std::optional<RxMidi::Command> bankCommand(const MidiTransformFn<T>& fn, const B
     }
     return command;
   }
+  const auto wholeBankCommand = [&](const typename F::WholeBank& whole) {
+    auto command = commandOf(whole.fn(editor, bank));
+    if (command) command->messagesStandAlone = whole.messagesStandAlone;
+    return command;
+  };
   if (const auto* w = std::get_if<typename F::WholeBankCase>(&fn.kind)) {
     if (replaceOrPush || change.get<BankChange::PatchChanges>() || change.get<BankChange::PatchSwap>()) {
-      return commandOf(w->fn.fn(editor, bank));
+      return wholeBankCommand(w->fn);
     }
     return std::nullopt;
   }
   if (const auto* w = std::get_if<typename F::PushReplaceOnlyBankCase>(&fn.kind)) {
-    return replaceOrPush ? commandOf(w->fn.fn(editor, bank)) : std::nullopt;
+    return replaceOrPush ? wholeBankCommand(w->fn) : std::nullopt;
   }
   return std::nullopt;
 }

@@ -59,6 +59,8 @@ struct MidiTransformFn {
   };
   struct WholeBank {
     std::function<TimedMessages(const AnySynthEditor&, const std::vector<Body>&)> fn;
+    /// Each of its messages writes at an address of its own (see `RxMidi::Command`).
+    bool messagesStandAlone = false;
     static WholeBank bank(ToMidiFn<std::vector<Body>> builder, int pause);
   };
 

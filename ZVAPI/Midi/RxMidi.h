@@ -155,6 +155,11 @@ struct Command {
   /// this one's start: the parts of an object sent part by part keep the pause their
   /// instrument needs between them, whatever ran between the two. 0 for none.
   double partWait = 0;
+  /// Each message carries the address it writes (a whole bank of address-map data sets): one
+  /// that may not have arrived can go again alone, in its place among the rest. Otherwise the
+  /// messages of an object rest on one another (a dump into the edit buffer and then its store,
+  /// a select and the data it selects), and an object goes again whole, from its first message.
+  bool messagesStandAlone = false;
 
   Command(Kind kind);
   ZV_OUT_OF_LINE_MEMBERS(Command);

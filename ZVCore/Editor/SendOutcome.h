@@ -26,6 +26,9 @@ struct SendOutcome {
     /// A write that goes in the whole bank at `path` (a bank the instrument takes only whole):
     /// what arrives in part is that bank, whichever of its slots that part holds.
     bool inWholeBank = false;
+    /// Of its objects, those that went out whole with no word whether they arrived: the
+    /// instrument may hold them, or part of them.
+    int inDoubt = 0;
   };
   std::uint64_t job = 0;
   bool canceled = false;

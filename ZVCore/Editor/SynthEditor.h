@@ -324,8 +324,11 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
                 const std::shared_ptr<const AnyMultiZevudedov>& pushed);
   /// Follows the objects of the sends it knows of as they leave, and tells how each ended.
   void followSends();
-  void unitSent(std::uint64_t job);
-  void unitBegun(std::uint64_t job);
+  /// Object `unit` of send `job` (its place among the send's objects) arrived whole, began to
+  /// arrive, or went out with no word whether it arrived.
+  void unitSent(std::uint64_t job, int unit);
+  void unitBegun(std::uint64_t job, int unit);
+  void unitInDoubt(std::uint64_t job, int unit);
   void sendEnded(std::uint64_t job, bool canceled, std::optional<std::string> failure = std::nullopt);
   struct WaitingSave {
     std::vector<MemoryWrite> writes;
@@ -401,8 +404,12 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// editor as each of their units leaves.
   struct SendRecord {
     SendOutcome outcome;
+    /// What each object of the send changes once it has arrived, by its place (none past the
+    /// end), and which have arrived.
     std::vector<std::function<void()>> onUnit;
-    std::size_t unitsSent = 0;
+    std::vector<bool> arrived;
+    /// The object of the outcome that holds object `unit` of the send; none past its end.
+    SendOutcome::Object* objectOf(int unit);
   };
   std::map<std::uint64_t, SendRecord> sendRecords_;
   /// The banks each save under way writes into, by job.

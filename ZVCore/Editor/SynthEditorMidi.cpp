@@ -312,7 +312,11 @@ struct SynthEditor::WholeBankSends {
   /// Whole banks made by their outputs and not yet handed to the runner.
   std::vector<Made> made;
   struct Handed {
+    /// Its first object's place among the objects of its job, and how many of its objects have
+    /// still to arrive.
+    int firstUnit = 0;
     int units = 1;
+    int toArrive = 1;
     std::optional<SynthPath> bank;
     std::uint64_t replacement = 0;
   };
@@ -320,6 +324,8 @@ struct SynthEditor::WholeBankSends {
   /// one send (a backup's parts) leave one after another, and the objects each has still to
   /// leave.
   std::map<std::uint64_t, std::deque<Handed>> handed;
+  /// How many objects the commands handed of each job hold.
+  std::map<std::uint64_t, int> unitsHanded;
   /// Sends long over whose end went unheard are forgotten.
   static constexpr std::size_t limit = 1024;
 
@@ -338,7 +344,10 @@ struct SynthEditor::WholeBankSends {
 
   void hand(const RxMidi::Command& command) {
     if (command.job == 0 || command.isFetch()) return;
-    Handed entry{std::max(command.unitCount(), 1), std::nullopt, 0};
+    const int units = std::max(command.unitCount(), 1);
+    int& before = unitsHanded[command.job];
+    Handed entry{before, units, units, std::nullopt, 0};
+    before += units;
     if (const void* id = identity(command)) {
       const auto found = std::find_if(made.begin(), made.end(), [id](const Made& m) { return identity(m.command) == id; });
       if (found != made.end()) {
@@ -349,23 +358,30 @@ struct SynthEditor::WholeBankSends {
     }
     handed[command.job].push_back(std::move(entry));
     if (handed.size() > limit) handed.erase(handed.begin());
+    if (unitsHanded.size() > limit) unitsHanded.erase(unitsHanded.begin());
   }
 
-  /// One object of `job` has left: the bank whose last object it was, with its replacement.
-  std::optional<std::pair<SynthPath, std::uint64_t>> unitLeft(std::uint64_t job) {
+  /// Object `unit` of `job` has arrived: the bank all of whose objects have now arrived, with its
+  /// replacement. A bank with an object lost on the way is never the instrument's whole.
+  std::optional<std::pair<SynthPath, std::uint64_t>> unitLeft(std::uint64_t job, int unit) {
     const auto found = handed.find(job);
-    if (found == handed.end() || found->second.empty()) return std::nullopt;
-    Handed& front = found->second.front();
-    if (--front.units > 0) return std::nullopt;
+    if (found == handed.end()) return std::nullopt;
+    auto& commands = found->second;
+    const auto entry = std::find_if(commands.begin(), commands.end(),
+                                    [unit](const Handed& h) { return unit >= h.firstUnit && unit < h.firstUnit + h.units; });
+    if (entry == commands.end() || --entry->toArrive > 0) return std::nullopt;
     std::optional<std::pair<SynthPath, std::uint64_t>> out;
-    if (front.bank) out = std::make_pair(*front.bank, front.replacement);
-    found->second.pop_front();
-    if (found->second.empty()) handed.erase(found);
+    if (entry->bank) out = std::make_pair(*entry->bank, entry->replacement);
+    commands.erase(entry);
+    if (commands.empty()) handed.erase(found);
     return out;
   }
 
   /// Nothing more of `job` leaves.
-  void ended(std::uint64_t job) { handed.erase(job); }
+  void ended(std::uint64_t job) {
+    handed.erase(job);
+    unitsHanded.erase(job);
+  }
 };
 
 void SynthEditor::planSend(const SynthPath& composite, std::uint64_t job, const std::shared_ptr<const AnyMultiZevudedov>& replacement,
@@ -807,16 +823,23 @@ Observable<SendOutcome> SynthEditor::sendOutcomes() const { return sendOutcomes_
 
 void SynthEditor::followSends() {
   const std::weak_ptr<SynthEditor> weak = weak_from_this();
+  using SentUnit = RxMidiCommunicator::SentUnit;
   midiComm_->unitsSent()
       .observeOn(mainExecutor_)
-      .subscribe([weak](std::uint64_t job) {
-        if (auto editor = weak.lock()) editor->unitSent(job);
+      .subscribe([weak](const SentUnit& sent) {
+        if (auto editor = weak.lock()) editor->unitSent(sent.job, sent.unit);
       })
       .disposed(midiDisposeBag_);
   midiComm_->unitsBegun()
       .observeOn(mainExecutor_)
-      .subscribe([weak](std::uint64_t job) {
-        if (auto editor = weak.lock()) editor->unitBegun(job);
+      .subscribe([weak](const SentUnit& begun) {
+        if (auto editor = weak.lock()) editor->unitBegun(begun.job, begun.unit);
+      })
+      .disposed(midiDisposeBag_);
+  midiComm_->unitsInDoubt()
+      .observeOn(mainExecutor_)
+      .subscribe([weak](const SentUnit& doubted) {
+        if (auto editor = weak.lock()) editor->unitInDoubt(doubted.job, doubted.unit);
       })
       .disposed(midiDisposeBag_);
   midiComm_->status()
@@ -851,37 +874,49 @@ void SynthEditor::followSends() {
       .disposed(midiDisposeBag_);
 }
 
-void SynthEditor::unitSent(std::uint64_t job) {
+SendOutcome::Object* SynthEditor::SendRecord::objectOf(int unit) {
+  if (unit < 0) return nullptr;
+  for (auto& object : outcome.objects) {
+    if (unit < object.units) return &object;
+    unit -= object.units;
+  }
+  return nullptr;
+}
+
+void SynthEditor::unitSent(std::uint64_t job, int unit) {
   if (wholeBankSends_) {
-    if (const auto arrived = wholeBankSends_->unitLeft(job)) {
+    if (const auto arrived = wholeBankSends_->unitLeft(job, unit)) {
       if (auto manager = stateManager<BankStateManager>(arrived->first)) manager->markInstrumentsBank(arrived->second);
     }
   }
   const auto found = sendRecords_.find(job);
   if (found == sendRecords_.end()) return;
   SendRecord& record = found->second;
-  const std::size_t unit = record.unitsSent++;
-  for (auto& object : record.outcome.objects) {
-    if (object.sent < object.units) {
-      ++object.sent;
-      break;
-    }
-  }
-  if (unit < record.onUnit.size()) {
-    // Moved out first: what it changes may start another send.
-    auto then = std::move(record.onUnit[unit]);
-    if (then) then();
-  }
+  auto* object = record.objectOf(unit);
+  if (!object) return;
+  const auto place = static_cast<std::size_t>(unit);
+  if (record.arrived.size() <= place) record.arrived.resize(place + 1, false);
+  if (record.arrived[place]) return;
+  record.arrived[place] = true;
+  ++object->sent;
+  if (place >= record.onUnit.size()) return;
+  // Moved out first: what it changes may start another send.
+  auto then = std::move(record.onUnit[place]);
+  if (then) then();
 }
 
-void SynthEditor::unitBegun(std::uint64_t job) {
+void SynthEditor::unitBegun(std::uint64_t job, int unit) {
   const auto found = sendRecords_.find(job);
   if (found == sendRecords_.end()) return;
-  for (auto& object : found->second.outcome.objects) {
-    if (object.sent < object.units) {
-      object.begun = true;
-      break;
-    }
+  if (auto* object = found->second.objectOf(unit)) object->begun = true;
+}
+
+void SynthEditor::unitInDoubt(std::uint64_t job, int unit) {
+  const auto found = sendRecords_.find(job);
+  if (found == sendRecords_.end()) return;
+  if (auto* object = found->second.objectOf(unit)) {
+    ++object->inDoubt;
+    object->begun = true;
   }
 }
 
@@ -892,8 +927,8 @@ void SynthEditor::sendEnded(std::uint64_t job, bool canceled, std::optional<std:
     sendRecords_.erase(found);
     if (!canceled) {
       // Every byte of the send has left, whatever its objects were counted as.
-      for (std::size_t unit = record.unitsSent; unit < record.onUnit.size(); ++unit) {
-        if (record.onUnit[unit]) record.onUnit[unit]();
+      for (std::size_t unit = 0; unit < record.onUnit.size(); ++unit) {
+        if ((unit >= record.arrived.size() || !record.arrived[unit]) && record.onUnit[unit]) record.onUnit[unit]();
       }
       for (auto& object : record.outcome.objects) object.sent = object.units;
     } else if (record.outcome.writes) {

@@ -357,7 +357,8 @@ void RxMidiCommunicator::runNext() {
                    unitOpen_ = false;
                    if (!tracksArrival_ || !currentSendCommand_) {
                      ++unitsEnded_;
-                     if (u.command.job != 0) unitsSent_.onNext(u.command.job);
+                     openUnit_ = u.unit + 1;
+                     if (u.command.job != 0) unitsSent_.onNext(SentUnit{u.command.job, unitBase_ + u.unit});
                      advance();
                      return;
                    }
@@ -505,6 +506,11 @@ void RxMidiCommunicator::runStatusChange(const Status& status) {
       unitsEnded_ = 0;
       ++sendSerial_;
       forgetArrivals();
+      // Its objects follow those of the commands of its send that started before it.
+      if (jobUnits_.size() > 64 && !jobUnits_.contains(s->command.job)) jobUnits_.erase(jobUnits_.begin());
+      int& jobUnits = jobUnits_[s->command.job];
+      unitBase_ = jobUnits;
+      jobUnits += s->command.unitCount();
       // A fetch before it has ended, whatever of its requests was still to be counted.
       requestOutstanding_ = 0;
       sendInFlight_ = true;
@@ -658,7 +664,7 @@ void RxMidiCommunicator::bytesSent(std::int64_t count) {
   ++drainToken_;
   if (beginsAfter_ > 0 && (beginsAfter_ -= booked) <= 0) {
     beginsAfter_ = 0;
-    if (currentSendCommand_ && currentSendCommand_->job != 0) unitsBegun_.onNext(currentSendCommand_->job);
+    if (currentSendCommand_ && currentSendCommand_->job != 0) unitsBegun_.onNext(SentUnit{currentSendCommand_->job, unitBase_ + openUnit_});
   }
   const Subcommand* front = subcmds_.front();
   if (const auto* drain = front ? std::get_if<Subcommand::AwaitDrain>(&front->kind) : nullptr) {
@@ -714,11 +720,14 @@ void RxMidiCommunicator::forgetArrivals() {
   // What of it is still to be told is told in its turn, and changes nothing.
   for (Awaited& awaited : awaited_) awaited.serial = 0;
   journal_.clear();
+  journalSettled_ = 0;
   journalUnitBegun_ = false;
   journalUnitLost_ = false;
   journalUnitArrived_ = false;
+  journalUnitDoubted_ = false;
   unitsLeftWhole_.clear();
   unitsArrived_.clear();
+  unitsDoubted_.clear();
   openUnit_ = 0;
   goneBack_ = 0;
 }
@@ -756,6 +765,7 @@ void RxMidiCommunicator::arrived(const ZVMidiArrival& arrival) {
       // may not have arrived does not count.
       if (ending_ || canceledJobs_.contains(currentSendCommand_->job)) {
         ran->lost = true;
+        ran->doubted = true;
         break;
       }
       goBack(awaited.serial);
@@ -763,7 +773,9 @@ void RxMidiCommunicator::arrived(const ZVMidiArrival& arrival) {
     case ZVMidiArrival::Fate::confirmed:
       if (!followed) break;
       ran->told = true;
-      goneBack_ = 0;
+      // A message that will not go again is progress; one of an object that goes again whole
+      // is not, until the whole object has arrived.
+      if (currentSendCommand_->messagesStandAlone) goneBack_ = 0;
       break;
   }
   trimJournal();
@@ -786,26 +798,71 @@ void RxMidiCommunicator::arrived(const ZVMidiArrival& arrival) {
 }
 
 void RxMidiCommunicator::trimJournal() {
-  while (!journal_.empty()) {
-    const Ran& ran = journal_.front();
+  const bool alone = currentSendCommand_ && currentSendCommand_->messagesStandAlone;
+  const std::uint64_t job = currentSendCommand_ ? currentSendCommand_->job : 0;
+  while (journalSettled_ < journal_.size()) {
+    const Ran& ran = journal_[journalSettled_];
     if (std::holds_alternative<Subcommand::SendMsg>(ran.step.kind)) {
       if (!ran.told && !ran.lost) return;
       journalUnitBegun_ = true;
       journalUnitLost_ = journalUnitLost_ || ran.lost;
-      if (ran.told && !std::exchange(journalUnitArrived_, true) && currentSendCommand_ && currentSendCommand_->job != 0) {
-        unitsBegun_.onNext(currentSendCommand_->job);
-      }
+      journalUnitDoubted_ = journalUnitDoubted_ || ran.doubted;
+      if (ran.told && !std::exchange(journalUnitArrived_, true) && job != 0)
+        unitsBegun_.onNext(SentUnit{job, unitBase_ + journalFrontUnit()});
     } else if (const auto* end = std::get_if<Subcommand::UnitEnd>(&ran.step.kind)) {
+      const int unit = end->unit;
       if (!journalUnitLost_) {
-        unitsArrived_.insert(end->unit);
+        unitsArrived_.insert(unit);
         ++unitsEnded_;
-        if (end->command.job != 0) unitsSent_.onNext(end->command.job);
+        if (!alone) goneBack_ = 0;
+        if (end->command.job != 0) unitsSent_.onNext(SentUnit{end->command.job, unitBase_ + unit});
+      } else if (journalUnitDoubted_ && end->command.job != 0 && unitsDoubted_.insert(unit).second) {
+        unitsInDoubt_.onNext(SentUnit{end->command.job, unitBase_ + unit});
       }
       journalUnitBegun_ = false;
       journalUnitLost_ = false;
       journalUnitArrived_ = false;
+      journalUnitDoubted_ = false;
+      // The object is done with: none of it goes again.
+      journal_.erase(journal_.begin(), journal_.begin() + static_cast<std::ptrdiff_t>(journalSettled_ + 1));
+      journalSettled_ = 0;
+      continue;
     }
-    journal_.pop_front();
+    if (alone) {
+      journal_.pop_front();
+    } else {
+      ++journalSettled_;
+    }
+  }
+}
+
+int RxMidiCommunicator::journalFrontUnit() const {
+  for (const Ran& ran : journal_) {
+    if (const auto* end = std::get_if<Subcommand::UnitEnd>(&ran.step.kind)) return end->unit;
+  }
+  return openUnit_;
+}
+
+bool RxMidiCommunicator::openUnitArrivedWhole() const {
+  if (!currentSendCommand_ || !unitOpen_) return false;
+  if (tracksArrival_ ? (sendUnsettled() || journalUnitLost_) : outstandingBytes_ > 0) return false;
+  // Nothing of it is still to go: its steps up to its end hold no message.
+  bool front = true;
+  for (const auto& step : subcmds_) {
+    if (std::holds_alternative<Subcommand::UnitEnd>(step.kind)) return true;
+    if (std::holds_alternative<Subcommand::SendMsg>(step.kind)) return false;
+    const auto* change = std::get_if<Subcommand::StatusChange>(&step.kind);
+    if (!front && change && std::holds_alternative<Status::Started>(change->status.kind)) return false;
+    front = false;
+  }
+  return false;
+}
+
+void RxMidiCommunicator::tellUnitsInDoubt() {
+  if (!currentSendCommand_ || currentSendCommand_->job == 0) return;
+  for (const int unit : unitsLeftWhole_) {
+    if (unitsArrived_.contains(unit) || !unitsDoubted_.insert(unit).second) continue;
+    unitsInDoubt_.onNext(SentUnit{currentSendCommand_->job, unitBase_ + unit});
   }
 }
 
@@ -815,8 +872,13 @@ void RxMidiCommunicator::goBack(std::uint64_t serial) {
     failSend(currentSendCommand_->job, unsureDestination);
     return;
   }
-  const auto first = std::find_if(journal_.begin(), journal_.end(), [serial](const Ran& r) { return r.serial == serial; });
+  auto first = std::find_if(journal_.begin(), journal_.end(), [serial](const Ran& r) { return r.serial == serial; });
   if (first == journal_.end()) return;
+  const bool alone = currentSendCommand_->messagesStandAlone;
+  // An object whose messages rest on one another goes again whole: its store resent after the
+  // next object's dump would write that one into its slot. The journal begins with it, as what
+  // comes before the message in doubt has all arrived.
+  if (!alone) first = journal_.begin();
   // What of the send still waits at the destination would only go before the messages it
   // follows: it goes again after them. Its fate, and that of what is on its way, changes nothing.
   flushDestination();
@@ -834,8 +896,16 @@ void RxMidiCommunicator::goBack(std::uint64_t serial) {
     again.enqueue(ran->step);
   }
   journal_.erase(first, journal_.end());
-  // The object goes on from here: one some of whose messages arrived is on its way.
+  // The object goes on from here: one some of whose messages arrived is on its way, and a cancel
+  // lets it finish.
   unitOpen_ = journalUnitBegun_;
+  if (!alone) {
+    journalSettled_ = 0;
+    journalUnitBegun_ = false;
+    journalUnitLost_ = false;
+    journalUnitArrived_ = false;
+    journalUnitDoubted_ = false;
+  }
   while (auto rest = subcmds_.dequeue()) again.enqueue(std::move(*rest));
   subcmds_ = std::move(again);
   // What goes again is sent again: the sheet counts it.
@@ -853,13 +923,16 @@ std::string RxMidiCommunicator::unitsReport() const {
   int inDoubt = 0;
   for (const int unit : unitsLeftWhole_) inDoubt += unitsArrived_.contains(unit) ? 0 : 1;
   const int partly = unitOpen_ && !unitsLeftWhole_.contains(openUnit_) ? 1 : 0;
-  std::string report = "\n" + std::to_string(unitsEnded_) + " of the " + std::to_string(units) + " patches were sent whole";
+  std::string report = "\n" + std::to_string(unitsEnded_) + " of the " + std::to_string(units) + " patches " +
+                       (unitsEnded_ == 1 ? "was" : "were") + " sent whole";
   if (inDoubt > 0) {
     report += "; " + std::to_string(inDoubt) +
               (inDoubt == 1 ? " went out, but whether it arrived is not known" : " went out, but whether they arrived is not known");
   }
   if (partly > 0) report += "; 1 went out in part";
-  if (unitsEnded_ + inDoubt + partly < units) report += "; the others were not sent";
+  if (const int unsent = units - unitsEnded_ - inDoubt - partly; unsent > 0) {
+    report += unsent == 1 ? "; the other was not sent" : "; the others were not sent";
+  }
   return report + ".";
 }
 
@@ -881,6 +954,15 @@ void RxMidiCommunicator::portFailed(const std::string& cause, bool destinationCh
 std::string RxMidiCommunicator::sendFailureReason(const std::string& cause) { return "The MIDI output failed: " + cause + "."; }
 
 void RxMidiCommunicator::failSend(std::uint64_t job, const std::string& cause) {
+  if (openUnitArrivedWhole()) {
+    // Only its pause was cut: the instrument has all of it.
+    unitOpen_ = false;
+    unitsLeftWhole_.insert(openUnit_);
+    unitsArrived_.insert(openUnit_);
+    ++unitsEnded_;
+    if (job != 0) unitsSent_.onNext(SentUnit{job, unitBase_ + openUnit_});
+  }
+  tellUnitsInDoubt();
   const std::string reason = sendFailureReason(cause) + unitsReport();
   // What the module still has queued at the destination goes too, the rest of the message on its
   // way with it: nothing of the send may leave after it has ended.

@@ -116,15 +116,25 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   Observable<RxMidi::Status> status() const { return status_.asObservable(); }
   /// Whether steps are queued; repeats removed, a new observer first receives the current value.
   Observable<bool> busy() const { return busy_.asObservable().distinctUntilChanged(); }
-  /// The job of a send each time one of its objects (a patch, a part) has left whole, in the
-  /// order they leave; nothing for a command of no job.
-  Observable<std::uint64_t> unitsSent() const { return unitsSent_.asObservable(); }
-  /// The job of a send each time one of its objects has begun to arrive: the first of its
-  /// messages is known to have arrived whole (without word of arrival: all its bytes have left),
-  /// before its end on `unitsSent`. An object cut off after that is at the instrument in part;
-  /// one cut off inside its first message is not at all, as an instrument takes only whole
-  /// messages.
-  Observable<std::uint64_t> unitsBegun() const { return unitsBegun_.asObservable(); }
+  /// An object of a send (a patch, a part): its job, and its place among all the objects of the
+  /// commands of that job, counted from 0 in the order the commands started.
+  struct SentUnit {
+    std::uint64_t job = 0;
+    int unit = 0;
+    bool operator==(const SentUnit&) const = default;
+  };
+  /// Each object of a send that has arrived whole (without word of arrival: left whole), once.
+  /// An object lost on the way is never told here, and those after it keep their own places.
+  Observable<SentUnit> unitsSent() const { return unitsSent_.asObservable(); }
+  /// Each object of a send that has begun to arrive: one of its messages is known to have
+  /// arrived whole (without word of arrival: its first message's bytes have all left), before its
+  /// end on `unitsSent`. An object cut off after that is at the instrument in part; one cut off
+  /// inside its first message is not at all, as an instrument takes only whole messages.
+  Observable<SentUnit> unitsBegun() const { return unitsBegun_.asObservable(); }
+  /// Each object of a send that ended with the object out whole but with no word whether it
+  /// arrived: the MIDI system left it in doubt and it did not go again (the send stopped, or
+  /// gave up). The instrument may hold it, or part of it.
+  Observable<SentUnit> unitsInDoubt() const { return unitsInDoubt_.asObservable(); }
 
   /// Runs every command of the stream, for the runner's lifetime. May be called any number of
   /// times.
@@ -198,6 +208,14 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void passDrain();
   /// What the sheet says of a send's objects when it ends before all of them arrived.
   std::string unitsReport() const;
+  /// The object whose steps the journal holds first: the one a go-back sends again.
+  int journalFrontUnit() const;
+  /// The object on its way has every message out and known to have arrived (without word of
+  /// arrival: left), with only its pause left: it counts as sent however the send ends now.
+  bool openUnitArrivedWhole() const;
+  /// The objects of the send in progress that went out whole and were never known to arrive are
+  /// told on `unitsInDoubt`, once each.
+  void tellUnitsInDoubt();
   void handleIncoming(const MidiMessage& message);
   /// The destination failed, or went (`destinationChanged`): a send with bytes on their way (or,
   /// when it went, any send under way) ends as failed, and so does a fetch whose request had
@@ -297,14 +315,28 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
     std::uint64_t serial = 0;
     bool told = false;
     bool lost = false;
+    /// Given up in doubt (not dropped): it may have arrived.
+    bool doubted = false;
   };
   std::deque<Ran> journal_;
+  /// How many steps at the front of the journal have been looked at: the messages of an object
+  /// stay there until all of them are known to have arrived, since a go-back sends the object
+  /// again whole (where its messages stand alone they leave the journal as they arrive).
+  std::size_t journalSettled_ = 0;
   /// Whether the object at the front of the journal has messages that arrived already (it is on
   /// its way), and whether one of them was given up.
   bool journalUnitBegun_ = false;
   bool journalUnitLost_ = false;
   /// Whether one of those messages is known to have arrived: the object has begun to arrive.
   bool journalUnitArrived_ = false;
+  /// Whether a message given up was one in doubt, which may have arrived.
+  bool journalUnitDoubted_ = false;
+  /// The objects of the send command in progress told on `unitsInDoubt`.
+  std::set<int> unitsDoubted_;
+  /// The place of the command's first object among those of its job, and how many objects the
+  /// commands of each recent job that have started hold.
+  int unitBase_ = 0;
+  std::map<std::uint64_t, int> jobUnits_;
   /// The objects of the send command in progress that have left whole at least once, and those
   /// known to have arrived, by their place in the command.
   std::set<int> unitsLeftWhole_;
@@ -350,8 +382,9 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// A send command runs: what it queued at the destination is not flushed by a cancel. Read on
   /// the thread that asks for the cancel.
   std::atomic<bool> sendInFlight_{false};
-  PublishSubject<std::uint64_t> unitsSent_;
-  PublishSubject<std::uint64_t> unitsBegun_;
+  PublishSubject<SentUnit> unitsSent_;
+  PublishSubject<SentUnit> unitsBegun_;
+  PublishSubject<SentUnit> unitsInDoubt_;
   /// The sends of several commands under way, by job, and those that have ended: a late
   /// command of one of those counts only itself.
   std::map<std::uint64_t, SendTally> sends_;

@@ -814,7 +814,7 @@ struct RunnerAtPeer {
           if (s.isTerminal()) ends.add(s);
         })
         .disposed(bag);
-    runner->unitsSent().subscribe([this](std::uint64_t job) { units.add(job); }).disposed(bag);
+    runner->unitsSent().subscribe([this](const RxMidiCommunicator::SentUnit& u) { units.add(u.job); }).disposed(bag);
   }
   ~RunnerAtPeer() {
     if (connection) connection->dispose();

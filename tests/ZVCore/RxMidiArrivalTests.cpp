@@ -47,15 +47,17 @@ struct System {
     handed.emplace_back(scheduler.elapsed(), wire.size());
   }
   /// Everything not yet confirmed is told as in doubt at the next look, once; where `lose`, the
-  /// instrument never got it.
-  void doubtAll(bool lose) {
+  /// instrument never got it, or only the first `lose` bytes of it.
+  void doubtAll(bool lose, std::size_t loseBytes = SIZE_MAX) {
     ++doubts;
     confirmDue();
     const std::size_t from = std::max(toldTo, confirmedTo);
     doubtFrom = doubtTo > 0 ? doubtFrom : from;
     doubtTo = wire.size();
     handed.clear();
-    if (lose) std::fill(lost.begin() + static_cast<std::ptrdiff_t>(from), lost.end(), true);
+    if (lose)
+      std::fill(lost.begin() + static_cast<std::ptrdiff_t>(from),
+                lost.begin() + static_cast<std::ptrdiff_t>(std::min(wire.size(), from + std::min(loseBytes, wire.size()))), true);
   }
   void confirmDue() {
     while (!handed.empty() && handed.front().first + lag <= scheduler.elapsed()) {
@@ -122,14 +124,53 @@ Command bank(int who, int slots, std::size_t size, double pause) {
 }
 
 /// One object of `count` messages that leave back to back (a whole bank the instrument takes as
-/// many writes).
-Command wholeBank(int who, int count, std::size_t size) {
+/// many writes), each writing at its own address where `standAlone`.
+Command wholeBank(int who, int count, std::size_t size, bool standAlone = true) {
   std::vector<std::pair<MidiMessage, double>> messages;
   for (int k = 0; k < count; ++k) messages.emplace_back(patch(who, k, size), 0.0);
   Command command = Command::sendMulti(std::move(messages));
   command.job = RxMidi::newSendJob();
+  command.messagesStandAlone = standAlone;
   return command;
 }
+
+/// An instrument that writes a slot in two steps, as many do: a dump into its edit buffer, then a
+/// store of the edit buffer into a slot. A dump carries its patch's number, a store its slot's.
+struct EditBufferInstrument {
+  static MidiMessage dump(int patch, std::size_t size) {
+    Bytes bytes{0xF0, 0x7D, 0x40, static_cast<std::uint8_t>(patch)};
+    while (bytes.size() + 1 < size) bytes.push_back(static_cast<std::uint8_t>(bytes.size() & 0x7F));
+    bytes.push_back(0xF7);
+    return MidiMessage::sysex(bytes);
+  }
+  static MidiMessage store(int slot) { return MidiMessage::sysex({0xF0, 0x7D, 0x41, static_cast<std::uint8_t>(slot), 0xF7}); }
+  /// A bank of `slots` objects, patch k into slot k: its dump, a pause, its store, a pause.
+  static Command bank(int slots, std::size_t size, double pause) {
+    std::vector<std::pair<MidiMessage, double>> messages;
+    auto units = std::make_shared<std::vector<int>>();
+    for (int k = 0; k < slots; ++k) {
+      messages.emplace_back(dump(k, size), pause);
+      messages.emplace_back(store(k), pause);
+      units->push_back(2 * k + 2);
+    }
+    Command command = Command::sendMulti(std::move(messages));
+    command.job = RxMidi::newSendJob();
+    command.units = std::move(units);
+    return command;
+  }
+  /// What each slot holds after the messages that arrived whole, in their order: a store writes
+  /// whatever the edit buffer holds then (-1 for the buffer's patch from before the send).
+  static std::map<int, int> slots(const std::vector<Bytes>& received) {
+    std::map<int, int> out;
+    int buffer = -1;
+    for (const Bytes& m : received) {
+      if (m.size() < 5 || m[1] != 0x7D) continue;
+      if (m[2] == 0x40) buffer = m[3];
+      if (m[2] == 0x41) out[m[3]] = buffer;
+    }
+    return out;
+  }
+};
 
 /// A module's runner at the destination, as the engine connects it, and what it reports.
 struct Module {
@@ -138,6 +179,8 @@ struct Module {
   PublishSubject<MidiMessage> midiIn;
   std::vector<Status> statuses;
   std::vector<std::uint64_t> units;
+  /// The place of each object told on `unitsSent`, in the order told.
+  std::vector<int> places;
   std::vector<std::uint64_t> begun;
   int progress = 0;
   DisposeBag bag;
@@ -154,8 +197,13 @@ struct Module {
           if (const auto* p = std::get_if<Status::Progressed>(&s.kind)) progress = p->progress.completed;
         })
         .disposed(bag);
-    runner->unitsSent().subscribe([this](std::uint64_t job) { units.push_back(job); }).disposed(bag);
-    runner->unitsBegun().subscribe([this](std::uint64_t job) { begun.push_back(job); }).disposed(bag);
+    runner->unitsSent()
+        .subscribe([this](const RxMidiCommunicator::SentUnit& u) {
+          units.push_back(u.job);
+          places.push_back(u.unit);
+        })
+        .disposed(bag);
+    runner->unitsBegun().subscribe([this](const RxMidiCommunicator::SentUnit& u) { begun.push_back(u.job); }).disposed(bag);
   }
   ~Module() { runner->close(); }
 
@@ -361,21 +409,91 @@ TEST_F(ArrivalFixture, EditsAndSavesOneAfterAnotherUnderDoubtsEachGoOutAndAreRec
   EXPECT_EQ(module.units.size(), 12u) << "each is recorded once";
 }
 
-// A whole bank the instrument takes as many messages that leave back to back: a doubt in its middle
-// sends again the messages from the one in doubt on, never the bank from its first byte.
-TEST_F(ArrivalFixture, AGoBackInAWholeBankStartsAtTheMessageInDoubt) {
+// A whole bank the instrument takes as many messages that leave back to back, each writing at an
+// address of its own: a doubt in its middle sends again the messages from the one in doubt on,
+// never the bank from its first byte. One whose messages rest on one another goes again whole.
+TEST_F(ArrivalFixture, AGoBackInAWholeBankStartsAtTheMessageInDoubtWhereItsMessagesStandAlone) {
   destination.update(1000, 32);
-  Module module(scheduler, "rx", destination, 7);
-  const Command send = wholeBank(1, 40, 100);
-  module.commands.onNext(send);
-  scheduler.advanceBy(2s);
-  system.doubtAll(true);
-  EXPECT_EQ(runUntilEnd(module, send.job, 30s), "complete");
-  const auto taken = copies(1);
-  for (int k = 0; k < 40; ++k) EXPECT_GE(taken.count(k) ? taken.at(k) : 0, 1) << "message " << k;
-  // Two seconds in, about 20 messages had left; what was in doubt, and the one on its way, go again.
-  EXPECT_LE(system.wire.size(), 40u * 100u + 4u * 100u);
-  EXPECT_EQ(module.units.size(), 1u);
+  for (const bool standAlone : {true, false}) {
+    SCOPED_TRACE(standAlone ? "messages that stand alone" : "messages that rest on one another");
+    Module module(scheduler, standAlone ? "rx alone" : "rx", destination, standAlone ? 7 : 8);
+    const Command send = wholeBank(1, 40, 100, standAlone);
+    module.commands.onNext(send);
+    scheduler.advanceBy(2s);
+    const std::size_t before = system.wire.size();
+    system.doubtAll(true);
+    EXPECT_EQ(runUntilEnd(module, send.job, 30s), "complete");
+    const auto taken = copies(1);
+    for (int k = 0; k < 40; ++k) EXPECT_GE(taken.count(k) ? taken.at(k) : 0, 1) << "message " << k;
+    if (standAlone) {
+      // Two seconds in, about 20 messages had left; what was in doubt, and the one on its way, go again.
+      EXPECT_LE(system.wire.size(), 40u * 100u + 4u * 100u);
+    } else {
+      // Again from its first message: all 40 after what had left before the doubt, and the rest of
+      // the one on its way then.
+      EXPECT_GE(system.wire.size(), before + 40u * 100u);
+      EXPECT_LT(system.wire.size(), before + 41u * 100u);
+      const auto received = system.received();
+      ASSERT_GE(received.size(), 40u);
+      for (int k = 0; k < 40; ++k) EXPECT_EQ(slotOf(received[received.size() - 40 + k]), k) << "out of order";
+    }
+    EXPECT_EQ(module.units.size(), 1u);
+    system.clear();
+  }
+}
+
+// A bank whose instrument writes each slot from its edit buffer: a dump, a pause, a store, a pause.
+// A doubt on either message of a slot, told at once or only after the next slot's dump has begun,
+// the message in doubt lost or not: the slot goes again from its dump, before anything of the next
+// slot, so every slot holds its own patch; each slot is recorded once, in its own place, and the
+// send completes.
+TEST_F(ArrivalFixture, AGoBackSendsADumpAndItsStoreAgainTogetherSoEverySlotHoldsItsOwnPatch) {
+  struct Case {
+    const char* what;
+    bool store;
+    bool late;
+    Duration lag;
+  };
+  const std::size_t dumpSize = 60;
+  for (const Case& c : {Case{"the dump, told at once", false, false, 30ms}, Case{"the store, told at once", true, false, 30ms},
+                        Case{"the dump, told after the next dump began", false, true, 240ms},
+                        Case{"the store, told after the next dump began", true, true, 140ms}}) {
+    for (const bool lose : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (lose ? ", lost" : ", arrived"));
+      system.lag = c.lag;
+      Module module(scheduler, std::string("rx ") + c.what + (lose ? " lost" : ""), destination,
+                    20 + (c.late ? 2 : 0) + (c.store ? 1 : 0) + (lose ? 4 : 0));
+      const Command send = EditBufferInstrument::bank(3, dumpSize, 0.1);
+      module.commands.onNext(send);
+      const Bytes target = (c.store ? EditBufferInstrument::store(1) : EditBufferInstrument::dump(1, dumpSize)).bytes();
+      const Bytes next = EditBufferInstrument::dump(2, dumpSize).bytes();
+      const auto endOf = [this](const Bytes& m) {
+        const auto at = std::search(system.wire.begin(), system.wire.end(), m.begin(), m.end());
+        return at == system.wire.end() ? std::optional<std::size_t>{}
+                                       : std::optional<std::size_t>(static_cast<std::size_t>(at - system.wire.begin()) + m.size());
+      };
+      for (int k = 0; k < 5000 && !endOf(target); ++k) scheduler.advanceBy(1ms);
+      ASSERT_TRUE(endOf(target));
+      const std::size_t targetStart = *endOf(target) - target.size();
+      if (c.late) {
+        for (int k = 0; k < 5000; ++k) {
+          const auto at = std::search(system.wire.begin(), system.wire.end(), next.begin(), next.begin() + 4);
+          if (at != system.wire.end()) break;
+          scheduler.advanceBy(1ms);
+        }
+      }
+      system.confirmDue();
+      ASSERT_LE(system.confirmedTo, targetStart) << "the message in doubt was confirmed before the test told its doubt";
+      ASSERT_GE(system.confirmedTo, targetStart) << "more than the message in doubt is unconfirmed";
+      system.doubtAll(lose, target.size());
+      EXPECT_EQ(runUntilEnd(module, send.job, 20s), "complete");
+      EXPECT_EQ(EditBufferInstrument::slots(system.received()), (std::map<int, int>{{0, 0}, {1, 1}, {2, 2}}));
+      std::vector<int> places = module.places;
+      EXPECT_EQ(places, (std::vector<int>{0, 1, 2})) << "each slot recorded once, in its place";
+      system.clear();
+    }
+  }
+  system.lag = 30ms;
 }
 
 // A whole bank of ten messages, one object, whose port fails on its way: once a message of it is

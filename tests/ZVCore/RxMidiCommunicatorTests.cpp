@@ -257,7 +257,7 @@ TEST_F(RunnerFixture, ACancelLetsTheObjectOnItsWayFinishAndStopsBeforeTheNext) {
   sender.output().subscribe([&](const Bytes& b) { chunks.emplace_back(scheduler.elapsed(), b); }).disposed(bag);
   runner->setSendChannel(sender.sendChannel());
   std::vector<std::uint64_t> units;
-  runner->unitsSent().subscribe([&](std::uint64_t job) { units.push_back(job); }).disposed(bag);
+  runner->unitsSent().subscribe([&](const RxMidiCommunicator::SentUnit& u) { units.push_back(u.job); }).disposed(bag);
   const auto wire = [&chunks] {
     std::size_t bytes = 0;
     for (const auto& [at, chunk] : chunks) bytes += chunk.size();
@@ -359,8 +359,8 @@ TEST_F(RunnerFixture, WithoutWordOfArrivalAnObjectHasBegunOnceItsFirstMessageHas
     runner->setSendChannel(destination.channel());
     std::vector<std::uint64_t> begun, sent;
     DisposeBag followed;
-    runner->unitsBegun().subscribe([&](std::uint64_t job) { begun.push_back(job); }).disposed(followed);
-    runner->unitsSent().subscribe([&](std::uint64_t job) { sent.push_back(job); }).disposed(followed);
+    runner->unitsBegun().subscribe([&](const RxMidiCommunicator::SentUnit& u) { begun.push_back(u.job); }).disposed(followed);
+    runner->unitsSent().subscribe([&](const RxMidiCommunicator::SentUnit& u) { sent.push_back(u.job); }).disposed(followed);
     Command send = Command::sendMulti({{sysexOf(100), 0.0}, {sysexOf(100), 0.0}, {sysexOf(100), 0.0}});
     send.job = RxMidi::newSendJob();
     give(send);
@@ -410,7 +410,7 @@ TEST_F(RunnerFixture, ANewDestinationEndsTheSendThatWaitedForTheOldOne) {
 TEST_F(RunnerFixture, WithoutADestinationASendAndAFetchFailAtTheirFirstMessage) {
   runner->setSendChannel(std::nullopt);
   std::vector<std::uint64_t> units;
-  runner->unitsSent().subscribe([&](std::uint64_t job) { units.push_back(job); }).disposed(bag);
+  runner->unitsSent().subscribe([&](const RxMidiCommunicator::SentUnit& u) { units.push_back(u.job); }).disposed(bag);
   Command bank = Command::sendMulti({{sysexOf(10), 0.0}, {sysexOf(10), 0.0}, {sysexOf(10), 0.0}});
   bank.units = std::make_shared<const std::vector<int>>(std::vector<int>{1, 2, 3});
   bank.job = RxMidi::newSendJob();
@@ -646,7 +646,7 @@ TEST_F(RunnerFixture, EndingAllLetsTheObjectOnItsWayFinishAndRefusesWhatComesAft
   sender.output().subscribe([&](const Bytes& b) { wire += b.size(); }).disposed(bag);
   runner->setSendChannel(sender.sendChannel());
   std::vector<std::uint64_t> units;
-  runner->unitsSent().subscribe([&](std::uint64_t job) { units.push_back(job); }).disposed(bag);
+  runner->unitsSent().subscribe([&](const RxMidiCommunicator::SentUnit& u) { units.push_back(u.job); }).disposed(bag);
   std::vector<std::uint64_t> canceled;
   runner->status()
       .subscribe([&](const Status& s) {
