@@ -6,6 +6,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -53,12 +54,14 @@ struct ZVMidiDestination::Core {
   struct Share {
     std::uint64_t owner = 0;
     int count = 0;
+    /// The place of the message the bytes are of: a channel counts only its own messages.
+    std::uint64_t sequence = 0;
   };
-  static void addShare(std::vector<Share>& shares, std::uint64_t owner, std::size_t bytes) {
-    if (!shares.empty() && shares.back().owner == owner) {
+  static void addShare(std::vector<Share>& shares, std::uint64_t owner, std::size_t bytes, std::uint64_t sequence) {
+    if (!shares.empty() && shares.back().owner == owner && shares.back().sequence == sequence) {
       shares.back().count += static_cast<int>(bytes);
     } else {
-      shares.push_back(Share{owner, static_cast<int>(bytes)});
+      shares.push_back(Share{owner, static_cast<int>(bytes), sequence});
     }
   }
 
@@ -116,7 +119,7 @@ struct ZVMidiDestination::Core {
       settle(backlog);
       while (!ledger.empty() && ledger.front().isFinal()) {
         const Entry& entry = ledger.front();
-        ZVMidiArrival arrival{ZVMidiArrival::Fate::confirmed, static_cast<int>(entry.bytes), 0, entry.owner};
+        ZVMidiArrival arrival{ZVMidiArrival::Fate::confirmed, static_cast<int>(entry.bytes), 0, entry.owner, entry.sequence};
         if (entry.dropped) {
           arrival.fate = ZVMidiArrival::Fate::dropped;
           arrival.unsent = static_cast<int>(entry.bytes - entry.left);
@@ -191,13 +194,18 @@ struct ZVMidiDestination::Core {
 
   // Called with the queue lock held. A message that never leaves is told in its turn, after those
   // of its owner queued before it.
-  void noteDropped(std::uint64_t owner, std::size_t bytes) { ledger.push_back(Entry{owner, bytes, 0, 0, false, true, true}); }
+  void noteDropped(std::uint64_t owner, std::size_t bytes, std::uint64_t sequence) {
+    ledger.push_back(Entry{owner, bytes, 0, 0, false, true, true, sequence});
+  }
+  /// The place of the owner's next message.
+  // Called with the queue lock held.
+  std::uint64_t nextSequence(std::uint64_t owner) { return ++sequences[owner]; }
 
   // Called with the queue lock held.
   void takeInProgress(std::size_t take, Bytes& chunk, std::vector<Share>& shares) {
     const auto from = inProgress->begin() + static_cast<std::ptrdiff_t>(inProgressOffset);
     chunk.insert(chunk.end(), from, from + static_cast<std::ptrdiff_t>(take));
-    addShare(shares, inProgressOwner, take);
+    addShare(shares, inProgressOwner, take, inProgressSequence);
     inProgressOffset += take;
     if (inProgressEntry) inProgressEntry->left += take;
     if (inProgressOffset == inProgress->size()) {
@@ -221,15 +229,16 @@ struct ZVMidiDestination::Core {
       const std::size_t room = chunkSize - chunk.size();
       if (front.size() <= room) {
         chunk.insert(chunk.end(), front.begin(), front.end());
-        addShare(shares, waiting->owner, front.size());
-        ledger.push_back(Entry{waiting->owner, front.size(), front.size(), 0, false, false, true});
+        addShare(shares, waiting->owner, front.size(), waiting->sequence);
+        ledger.push_back(Entry{waiting->owner, front.size(), front.size(), 0, false, false, true, waiting->sequence});
         (void)nextChunks.dequeue();
       } else if (front.size() <= chunkSize) {
         break;  // fits in a chunk of its own: waits for the next tick rather than being split
       } else {
         auto started = nextChunks.dequeue();
         inProgressOwner = started->owner;
-        ledger.push_back(Entry{started->owner, started->bytes.size(), 0, 0, false, false, false});
+        inProgressSequence = started->sequence;
+        ledger.push_back(Entry{started->owner, started->bytes.size(), 0, 0, false, false, false, started->sequence});
         inProgressEntry = &ledger.back();
         inProgress = std::move(started->bytes);
         inProgressOffset = 0;
@@ -253,7 +262,7 @@ struct ZVMidiDestination::Core {
       if (owner != 0 && waiting->owner != owner) {
         kept.enqueue(std::move(*waiting));
       } else {
-        noteDropped(waiting->owner, waiting->bytes.size());
+        noteDropped(waiting->owner, waiting->bytes.size(), waiting->sequence);
       }
     }
     nextChunks = std::move(kept);
@@ -339,6 +348,7 @@ struct ZVMidiDestination::Core {
   struct Waiting {
     Bytes bytes;
     std::uint64_t owner = 0;
+    std::uint64_t sequence = 0;
   };
 
   std::mutex queueMutex;
@@ -347,6 +357,9 @@ struct ZVMidiDestination::Core {
   std::optional<Bytes> inProgress;
   std::size_t inProgressOffset = 0;
   std::uint64_t inProgressOwner = 0;
+  std::uint64_t inProgressSequence = 0;
+  /// How many messages each owner has queued: the place of its last.
+  std::map<std::uint64_t, std::uint64_t> sequences;
   /// The destination has gone: nothing is queued any more.
   bool closed = false;
   std::string closedCause;
@@ -361,6 +374,7 @@ struct ZVMidiDestination::Core {
     bool doubted = false;
     bool dropped = false;
     bool complete = false;
+    std::uint64_t sequence = 0;
     bool isFinal() const { return complete && settled == left; }
   };
   /// A deque: its elements stay where they are as others come and go at its ends.
@@ -394,16 +408,23 @@ Observable<ZVMidiArrival> ZVMidiDestination::arrivals() const { return core_->ar
 
 ZVMidiSendChannel ZVMidiDestination::sendChannel(std::uint64_t owner) const {
   std::weak_ptr<Core> weak = core_;
+  std::uint64_t from = 0;
+  if (owner != 0) {
+    std::lock_guard lock(core_->queueMutex);
+    from = core_->sequences[owner] + 1;
+  }
   Observable<int> counts = owner == 0 ? sent()
                                       : core_->ownerSent.asObservable()
-                                            .filter([owner](const Core::Share& s) { return s.owner == owner; })
+                                            .filter([owner, from](const Core::Share& s) { return s.owner == owner && s.sequence >= from; })
                                             .map([](const Core::Share& s) { return s.count; });
   ZVMidiSendChannel channel{std::move(counts),
                             [weak, owner] {
                               if (auto core = weak.lock()) core->flush(owner);
                             },
                             failed()};
-  channel.arrivals = owner == 0 ? arrivals() : arrivals().filter([owner](const ZVMidiArrival& a) { return a.owner == owner; });
+  channel.arrivals = owner == 0
+                         ? arrivals()
+                         : arrivals().filter([owner, from](const ZVMidiArrival& a) { return a.owner == owner && a.sequence >= from; });
   channel.abort = [weak, owner] {
     if (auto core = weak.lock()) core->abort(owner);
   };
@@ -452,11 +473,11 @@ void ZVMidiDestination::send(const MidiMessage& message, std::uint64_t owner) {
   {
     std::lock_guard lock(core_->queueMutex);
     if (wellFormed && !core_->closed) {
-      core_->nextChunks.enqueue(Core::Waiting{std::move(bytes), owner});
+      core_->nextChunks.enqueue(Core::Waiting{std::move(bytes), owner, core_->nextSequence(owner)});
       return;
     }
     // Never leaves: told as dropped in its turn.
-    core_->noteDropped(owner, message.count());
+    core_->noteDropped(owner, message.count(), core_->nextSequence(owner));
     if (!wellFormed) return;
     refused = core_->closedCause;
   }

@@ -28,8 +28,9 @@ struct ZVMidiArrival {
   /// The message's bytes, and of them those that never left.
   int bytes = 0;
   int unsent = 0;
-  /// Whose message it was.
+  /// Whose message it was, and its place among the messages that owner queued here.
   std::uint64_t owner = 0;
+  std::uint64_t sequence = 0;
 };
 
 /// What a module's command runner sees of its destination's sender: how many of its bytes each
@@ -91,6 +92,8 @@ class ZVMidiDestination {
   Observable<std::string> failed() const;
   /// The channel of what `owner` sends: its counts are of that owner's bytes, and its flush and
   /// abort touch only that owner's messages. Owner 0 stands for every sender of the destination.
+  /// A channel tells the counts and fates only of what is queued after it was made: what an
+  /// earlier channel of the owner still has on its way is that one's, not the next send's.
   ZVMidiSendChannel sendChannel(std::uint64_t owner = 0) const;
 
   std::uint16_t chunkSize() const;

@@ -59,6 +59,17 @@ struct System {
       std::fill(lost.begin() + static_cast<std::ptrdiff_t>(from),
                 lost.begin() + static_cast<std::ptrdiff_t>(std::min(wire.size(), from + std::min(loseBytes, wire.size()))), true);
   }
+  /// Only the first `bytes` not yet confirmed are told as in doubt (lost, where `lose`); what
+  /// follows them is confirmed in its time.
+  void doubtFirst(std::size_t bytes, bool lose) {
+    ++doubts;
+    confirmDue();
+    const std::size_t from = std::max(toldTo, confirmedTo);
+    doubtFrom = from;
+    doubtTo = std::min(wire.size(), from + bytes);
+    while (!handed.empty() && handed.front().second <= doubtTo) handed.pop_front();
+    if (lose) std::fill(lost.begin() + static_cast<std::ptrdiff_t>(from), lost.begin() + static_cast<std::ptrdiff_t>(doubtTo), true);
+  }
   void confirmDue() {
     while (!handed.empty() && handed.front().first + lag <= scheduler.elapsed()) {
       confirmedTo = std::max(confirmedTo, handed.front().second);
@@ -182,6 +193,8 @@ struct Module {
   /// The place of each object told on `unitsSent`, in the order told.
   std::vector<int> places;
   std::vector<std::uint64_t> begun;
+  /// The places of the objects told as in doubt.
+  std::vector<int> doubted;
   int progress = 0;
   DisposeBag bag;
 
@@ -204,6 +217,7 @@ struct Module {
         })
         .disposed(bag);
     runner->unitsBegun().subscribe([this](const RxMidiCommunicator::SentUnit& u) { begun.push_back(u.job); }).disposed(bag);
+    runner->unitsInDoubt().subscribe([this](const RxMidiCommunicator::SentUnit& u) { doubted.push_back(u.unit); }).disposed(bag);
   }
   ~Module() { runner->close(); }
 
@@ -331,8 +345,50 @@ TEST_F(ArrivalFixture, DoubtsWithNothingEverConfirmedFailTheSendWithTrueWords) {
        {"\n0 of the 4 patches were sent whole; ", "went out, but whether it arrived is not known", "the others were not sent."}) {
     EXPECT_NE(result->find(words), std::string::npos) << *result;
   }
-  EXPECT_GE(system.doubts, RxMidiCommunicator::maxGoBacks + 1);
+  // It went back 32 times in a row, no more: its first patch left once and 32 times again. A send
+  // doubted 31 times in a row still gets through (below).
+  const Bytes first = patch(1, 0, 100).bytes();
+  int copiesOfFirst = 0;
+  for (auto at = system.wire.begin(); (at = std::search(at, system.wire.end(), first.begin(), first.begin() + 5)) != system.wire.end();
+       ++at) {
+    ++copiesOfFirst;
+  }
+  EXPECT_EQ(copiesOfFirst, 33);
   EXPECT_TRUE(module.units.empty());
+}
+
+// A patch doubted time after time, never confirmed meanwhile, that then gets through: 31 go-backs
+// in a row are given, and the send completes; a confirmed patch starts the count again, so a long
+// send doubted more often than that in all still completes.
+TEST_F(ArrivalFixture, ThirtyOneGoBacksInARowStillCompleteASend) {
+  for (const int doubts : {31, 60}) {
+    SCOPED_TRACE(doubts);
+    const bool spread = doubts > 32;
+    Module module(scheduler, spread ? "rx spread" : "rx", destination, spread ? 8 : 7);
+    // One patch of 100 bytes; for the spread case, six, a doubt now and then among them.
+    const Command send = bank(1, spread ? 6 : 1, 100, 0.0);
+    module.commands.onNext(send);
+    system.lag = 1h;
+    int told = 0;
+    const auto result = runUntilEnd(module, send.job, 60s, 50ms, [&] {
+      if (told < doubts) {
+        // Spread: every tenth doubt, the system confirms what it holds first.
+        if (spread && told % 10 == 9) {
+          system.lag = 0ms;
+          system.confirmDue();
+          system.lag = 1h;
+        }
+        system.doubtAll(true);
+        ++told;
+      } else {
+        system.lag = 30ms;
+      }
+    });
+    EXPECT_EQ(result, "complete");
+    EXPECT_EQ(told, doubts);
+    system.lag = 30ms;
+    system.clear();
+  }
 }
 
 // The module ends (Quit, a TERM, a switch-off or a removal) just after a send's last patch left,
@@ -359,6 +415,30 @@ TEST_F(ArrivalFixture, EndingInTheEndWaitRecordsWhatArrived) {
     EXPECT_EQ(system.wire.size(), 267u) << "nothing went again";
     system.clear();
   }
+}
+
+// The module ends while the word on a patch that has left is still to come and the next patch is on
+// its way: the first goes in doubt and is lost, the next arrives. The next is recorded in its own
+// place, the first as in doubt, never the next one's arrival as the first one's.
+TEST_F(ArrivalFixture, AnObjectLostAtTheEndLeavesTheNextRecordedInItsOwnPlace) {
+  system.lag = 80ms;
+  Module module(scheduler, "rx", destination, 7);
+  const Command send = bank(1, 4, 100, 0.05);
+  module.commands.onNext(send);
+  for (int k = 0; k < 1000 && system.wire.size() < 150; ++k) scheduler.advanceBy(1ms);
+  ASSERT_TRUE(module.places.empty()) << "the first patch was confirmed before the test could doubt it";
+  bool done = false;
+  module.runner->endAll([&] { done = true; });
+  scheduler.advanceBy(1ms);
+  system.doubtFirst(100, true);
+  for (int k = 0; k < 3000 && !done; ++k) scheduler.advanceBy(1ms);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(module.end(send.job), "canceled");
+  EXPECT_EQ(copies(1), (std::map<int, int>{{1, 1}})) << "the instrument took the second patch alone";
+  EXPECT_EQ(module.places, (std::vector<int>{1}));
+  EXPECT_EQ(module.doubted, (std::vector<int>{0}));
+  system.clear();
+  system.lag = 30ms;
 }
 
 // The module ends while a send goes back over patches in doubt, on a system that keeps doubting:
@@ -604,6 +684,50 @@ TEST_F(ArrivalFixture, ACancelInAPauseInsideAnObjectEndsOnceItsLastMessageIsTold
   EXPECT_LT(scheduler.elapsed(), 1s);
   EXPECT_EQ(copies(1).size(), 3u) << "the object left whole";
   EXPECT_EQ(module.units.size(), 1u);
+}
+
+// The module's output chosen again during a send: the send ends, as its port changed, and a send
+// made at once ends only on the word on its own bytes, never on what the destination still tells
+// of the first send's: neither complete before its own bytes are known to have arrived, nor failed
+// by the first one's bytes the change dropped.
+TEST_F(ArrivalFixture, ASendAfterThePortWasChosenAgainEndsOnItsOwnBytesFates) {
+  struct Case {
+    const char* when;
+    Duration at;
+  };
+  system.lag = 80ms;
+  for (const Case& c : {Case{"inside a long message", 100ms}, Case{"between two messages, the word on them still to come", 275ms}}) {
+    SCOPED_TRACE(c.when);
+    Module module(scheduler, std::string("rx ") + c.when, destination, 40 + c.at.count());
+    const std::uint64_t owner = 40 + c.at.count();
+    Command first = Command::sendMulti({{patch(1, 0, 800), 0.0}, {patch(1, 1, 40), 0.3}, {patch(1, 2, 800), 0.0}});
+    first.job = RxMidi::newSendJob();
+    module.commands.onNext(first);
+    scheduler.advanceBy(c.at);
+    // What the engine gives the module when its output is set anew.
+    module.runner->setSendChannel(destination.sendChannel(owner));
+    ASSERT_TRUE(runUntilEnd(module, first.job, 2s));
+    EXPECT_NE(module.end(first.job)->find("the MIDI destination changed"), std::string::npos) << *module.end(first.job);
+    Command next = Command::sendMsg(patch(2, 0, 20));
+    next.job = RxMidi::newSendJob();
+    module.commands.onNext(next);
+    std::optional<Duration> confirmed;
+    std::optional<Duration> ended;
+    for (int k = 0; k < 3000 && !(confirmed && ended); ++k) {
+      scheduler.advanceBy(1ms);
+      system.confirmDue();
+      const auto received = system.received();
+      const bool there = std::any_of(received.begin(), received.end(), [](const Bytes& m) { return whoOf(m) == 2; });
+      if (!confirmed && there && system.confirmedTo == system.wire.size()) confirmed = scheduler.elapsed();
+      if (!ended && module.end(next.job)) ended = scheduler.elapsed();
+    }
+    EXPECT_EQ(module.end(next.job), "complete");
+    ASSERT_TRUE(confirmed && ended);
+    EXPECT_GE(*ended, *confirmed) << "it ended on the word on the first send's bytes";
+    EXPECT_EQ(module.units, (std::vector<std::uint64_t>{next.job}));
+    system.clear();
+  }
+  system.lag = 30ms;
 }
 
 // A fetch whose request waits at the destination behind another module's long message: the

@@ -80,6 +80,31 @@ TEST_F(ModuleOverviewTest, PortMenusListTheEnginesEndpointsAndSendTheirIds) {
   EXPECT_EQ(overview->midiInMenu()->currentText(), "-off-");
 }
 
+// The port menu tells of a choice made again as of a new one: the port already chosen, chosen
+// again, changes nothing, and the module keeps the connection its sends go through.
+TEST_F(ModuleOverviewTest, ChoosingThePortAlreadyChosenKeepsTheConnection) {
+  fake.addDestination("Synth", 201);
+  fake.addDestination("Other", 202);
+  clock.advanceBy(std::chrono::seconds(2));
+  Q_EMIT overview->midiOutMenu()->activated(1);
+  settle();
+  const auto module = manager->state().module(uuid);
+  ASSERT_TRUE(module);
+  const auto connection = module->midiOutSubscription();
+  ASSERT_TRUE(connection && connection->isActive());
+  const std::size_t before = outputs.size();
+  Q_EMIT overview->midiOutMenu()->activated(1);
+  settle();
+  EXPECT_EQ(module->midiOutSubscription(), connection);
+  EXPECT_TRUE(connection->isActive());
+  EXPECT_EQ(eventsSince(before, "changed"), 0);
+  // Another port is another choice.
+  Q_EMIT overview->midiOutMenu()->activated(2);
+  settle();
+  EXPECT_EQ(manager->state().midiOut(uuid), 202);
+  EXPECT_FALSE(connection->isActive());
+}
+
 TEST_F(ModuleOverviewTest, TitleReturnAndCheckboxSendTheirActions) {
   EXPECT_EQ(overview->titleTextField()->text(), "DX7");
   EXPECT_EQ(overview->titleTextField()->maxFontSize(), 25);

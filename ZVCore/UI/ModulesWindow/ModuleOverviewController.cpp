@@ -175,7 +175,12 @@ void ModuleOverviewController::setMidiIn(int menuIndex) {
 void ModuleOverviewController::setMidiOut(int menuIndex) {
   const auto uuid = uuid_.value();
   if (!uuid || menuIndex < 0) return;
-  services_.moduleManager.handle(SynthModuleManager::Action::setMidiOut(midiOutMenu()->itemData(menuIndex).toInt(), *uuid));
+  const std::int32_t port = midiOutMenu()->itemData(menuIndex).toInt();
+  // The menu tells of a choice made again as of a new one: connecting the port anew would end
+  // the send on its way as if the port had changed.
+  const auto& shown = stateWithMidi_.value();
+  if (shown && shown->state && shown->state->uuid == uuid && shown->state->output.state.midiOut(*uuid) == port) return;
+  services_.moduleManager.handle(SynthModuleManager::Action::setMidiOut(port, *uuid));
 }
 
 void ModuleOverviewController::commitName() {
