@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "ZVAPI/Vocabulary/Console.h"
+#include "ZVCore/Midi/MissedCycles.h"
 
 namespace zv {
 namespace {
@@ -275,18 +276,6 @@ class JackMidiPort {
  private:
   static constexpr std::size_t queueSize = 1 << 18;
 
-  /// How long after the server has moved past a cycle its word that the cycle went wrong may
-  /// take to come: it tells from a thread of its own, through a socket, to a thread of ours that
-  /// runs without priority, which a busy machine keeps waiting. Words seen on two busy cores came
-  /// within 10 ms; what the margin costs is only that a chunk counts that much later.
-  static constexpr jack_time_t xrunWordTime = 50'000;  // microseconds
-  /// How long after the server's word that a cycle went wrong the cycles may still go wrong
-  /// unannounced (two cycles at least). A server without realtime scheduling tells of a client
-  /// kept waiting once, at the first cycle it misses, and the client loses what it is sent until
-  /// it is back: a peer kept waiting 30 ms lost the events of the three cycles of 5.3 ms after
-  /// the word too. What it costs is that a little more goes again after each word.
-  static constexpr jack_time_t lateAfterWord = 20'000;  // microseconds
-
   /// What the process thread did in one cycle with the bytes it took: handed them to the
   /// server, or dropped them for want of a connection. `end` counts every byte taken by then.
   struct Taken {
@@ -354,11 +343,9 @@ class JackMidiPort {
     const jack_time_t laterCycle = lastCycleStart_.load();
     const jack_time_t ranAt = lastCycleRanAt_.load();
     for (Waiting& waiting : waiting_) {
-      if (waiting.countsAt == 0 && laterCycle > waiting.cycleStart) waiting.countsAt = ranAt + xrunWordTime;
-      // A cycle that goes wrong may take the few after it down with it, unannounced.
-      const jack_time_t from = waiting.cycleStart - std::min(waiting.cycleStart, std::max(2 * waiting.period, lateAfterWord));
+      if (waiting.countsAt == 0 && laterCycle > waiting.cycleStart) waiting.countsAt = MissedCycles::countsAt(ranAt);
       for (const jack_time_t at : xrunTimes_) {
-        if (at >= from && (waiting.countsAt == 0 || at < waiting.countsAt)) missed_ = true;
+        if (MissedCycles::putsInDoubt(waiting.cycleStart, waiting.period, waiting.countsAt, at)) missed_ = true;
       }
     }
     while (!missed_ && !waiting_.empty() && waiting_.front().countsAt != 0 && now >= waiting_.front().countsAt) {

@@ -7,6 +7,7 @@
 
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/Midi/MissedCycles.h"
 #include "ZVCore/Midi/RtMidiService.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 
@@ -83,6 +84,37 @@ TEST(RtMidiService, ChunksAreCutIntoOneEventPerMessage) {
   bool open = false;
   EXPECT_EQ(RtMidiService::events({0xF0, 0x01}, open), (std::vector<Bytes>{{0xF0, 0x01}}));
   EXPECT_TRUE(open) << "the sysex goes on in the next chunk";
+}
+
+// A JACK server's word of a missed cycle puts in doubt what left in the cycles up to 20 ms after
+// it (a server without realtime scheduling tells once, and the peer kept waiting loses the next
+// few cycles too), and in the cycles before it whose word could still come, up to 50 ms after
+// the port ran in a later cycle (the word comes through a socket to a thread without priority).
+TEST(RtMidiService, AWordOfAMissedCyclePutsInDoubtTheCyclesItMayHaveTakenDown) {
+  struct Case {
+    const char* what;
+    std::int64_t wordFromCycle;  // microseconds, from the cycle's start
+    std::uint64_t countsAt;      // 0: its later cycle has not run yet
+    bool doubted;
+  };
+  constexpr std::uint64_t cycle = 10'000'000;
+  constexpr std::uint64_t period = 5'333;  // 256 frames at 48 kHz
+  constexpr std::uint64_t ranLater = cycle + period + 200;
+  // clang-format off
+  for (const Case& c : {Case{"a word three cycles before", -15'000, 0, true},
+                        Case{"a word 19 ms before", -19'000, 0, true},
+                        Case{"a word 25 ms before", -25'000, 0, false},
+                        Case{"a word in the cycle itself", 1'000, 0, true},
+                        Case{"a word 40 ms after the later cycle ran", static_cast<std::int64_t>(ranLater - cycle) + 40'000, MissedCycles::countsAt(ranLater), true},
+                        Case{"a word once the cycle counts", static_cast<std::int64_t>(ranLater - cycle) + 50'000, MissedCycles::countsAt(ranLater), false}}) {
+    // clang-format on
+    SCOPED_TRACE(c.what);
+    const auto wordAt = static_cast<std::uint64_t>(static_cast<std::int64_t>(cycle) + c.wordFromCycle);
+    EXPECT_EQ(MissedCycles::putsInDoubt(cycle, period, c.countsAt, wordAt), c.doubted);
+  }
+  // At a long period the margin is two cycles.
+  EXPECT_TRUE(MissedCycles::putsInDoubt(cycle, 42'667, 0, cycle - 80'000));
+  EXPECT_FALSE(MissedCycles::putsInDoubt(cycle, 42'667, 0, cycle - 90'000));
 }
 
 TEST(RtMidiService, WithoutASequencerTheEngineRunsWithNoEndpoints) {
