@@ -234,6 +234,20 @@ void FakeMidiService::answerAgain() {
   answered_.notify_all();
 }
 
+void FakeMidiService::setBacklog(std::function<Backlog()> backlog) {
+  std::lock_guard lock(mutex_);
+  backlog_ = std::move(backlog);
+}
+
+MidiService::Backlog FakeMidiService::backlog(Ref, Ref) {
+  std::function<Backlog()> backlog;
+  {
+    std::lock_guard lock(mutex_);
+    backlog = backlog_;
+  }
+  return backlog ? backlog() : Backlog{};
+}
+
 int FakeMidiService::waitingCalls() const {
   std::lock_guard lock(answerMutex_);
   return waiting_;

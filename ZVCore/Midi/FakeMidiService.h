@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -57,6 +58,10 @@ class FakeMidiService final : public MidiService {
   enum class Call { close, look };
   void stopAnswering(Call call, std::chrono::milliseconds atMost = std::chrono::seconds(30));
   void answerAgain();
+  /// What the system tells of what it was handed, for every destination, as a JACK server does
+  /// over its cycles; none: it holds nothing, and what it is handed arrives.
+  void setBacklog(std::function<Backlog()> backlog);
+  Backlog backlog(Ref outputPort, Ref destination) override;
 
   // What the test looks at.
 
@@ -118,6 +123,7 @@ class FakeMidiService final : public MidiService {
   std::uint32_t losses_ = 0;
   /// Apart from the rest: a call that waits holds nothing else.
   mutable std::mutex answerMutex_;
+  std::function<Backlog()> backlog_;
   mutable std::condition_variable answered_;
   std::set<Call> unanswered_;
   std::chrono::steady_clock::time_point answerBy_;

@@ -868,6 +868,16 @@ void RxMidiCommunicator::tellUnitsInDoubt() {
 
 void RxMidiCommunicator::goBack(std::uint64_t serial) {
   if (!currentSendCommand_) return;
+  // An object all of whose messages have left went out whole, though its end is still to run:
+  // its bytes were told of before the runner came to it.
+  if (unitOpen_ && outstandingBytes_ == 0) {
+    bool rest = false;
+    for (const auto& step : subcmds_) {
+      if (std::holds_alternative<Subcommand::UnitEnd>(step.kind)) break;
+      rest = rest || std::holds_alternative<Subcommand::SendMsg>(step.kind);
+    }
+    if (!rest) unitsLeftWhole_.insert(openUnit_);
+  }
   if (++goneBack_ > maxGoBacks) {
     failSend(currentSendCommand_->job, unsureDestination);
     return;
@@ -919,7 +929,11 @@ void RxMidiCommunicator::goBack(std::uint64_t serial) {
 
 std::string RxMidiCommunicator::unitsReport() const {
   const int units = currentSendCommand_ ? currentSendCommand_->unitCount() : 1;
-  if (units <= 1) return {};
+  if (units <= 1) {
+    // One object: whether it went out at all is what there is to say.
+    const bool doubted = !unitsLeftWhole_.empty() && unitsArrived_.empty();
+    return doubted ? "\nIt went out whole, but whether it arrived is not known." : std::string();
+  }
   int inDoubt = 0;
   for (const int unit : unitsLeftWhole_) inDoubt += unitsArrived_.contains(unit) ? 0 : 1;
   const int partly = unitOpen_ && !unitsLeftWhole_.contains(openUnit_) ? 1 : 0;

@@ -899,8 +899,12 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
   };
   // Over a missed cycle (`ends_failed` false) a try is judged whole only where `missed` saw few
   // cycles missed besides the one planted; answers whether it needs no other try.
+  // Whether the last try over a missed cycle was judged, and the cases none of whose tries was.
+  bool judged = false;
+  std::vector<std::string> unjudged;
   const auto sendAndCut = [&](const std::function<void()>& cut, bool ends_failed = true, const MissedCycles* missed = nullptr,
                               bool lastTry = true) {
+    judged = false;
     ends.clear();
     units.clear();
     monitor->events.clear();
@@ -938,6 +942,7 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
         // Three tries on a machine that never let the server keep its cycles: nothing more to judge.
         return lastTry;
       }
+      judged = true;
       EXPECT_TRUE(std::holds_alternative<RxMidi::Status::Nufinished>(ofTheSend(ended)->kind)) << "a missed cycle ended the send";
       EXPECT_EQ(whole.size(), std::size_t{patches}) << "a patch never reached the monitor whole";
       EXPECT_EQ(std::count(counted.begin(), counted.end(), send.job), patches);
@@ -962,11 +967,12 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
     return true;
   };
   // A missed cycle planted by `miss`, tried again where the machine missed many more.
-  const auto sendOverAMiss = [&](const std::function<void()>& miss) {
+  const auto sendOverAMiss = [&](const std::function<void()>& miss, const char* what) {
     for (int attempt = 1; attempt <= 3; ++attempt) {
       MissedCycles missed;
-      if (sendAndCut(miss, false, &missed, attempt == 3)) return;
+      if (sendAndCut(miss, false, &missed, attempt == 3)) break;
     }
+    if (!judged) unjudged.push_back(what);
   };
 
   ASSERT_TRUE(connect("first"));
@@ -987,13 +993,13 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
   ASSERT_TRUE(connect("again"));
   {
     SCOPED_TRACE("the monitor missed a cycle");
-    sendOverAMiss([&] { monitor->missACycle(); });
+    sendOverAMiss([&] { monitor->missACycle(); }, "the monitor missed a cycle");
   }
   {
     SCOPED_TRACE("a client after the monitor missed a cycle");
     Laggard laggard;
     ASSERT_TRUE(laggard.isActive());
-    sendOverAMiss([&] { laggard.beLate(); });
+    sendOverAMiss([&] { laggard.beLate(); }, "a client after the monitor missed a cycle");
     EXPECT_GT(laggard.xruns.load(), 0) << "the server missed no cycle";
   }
   {
@@ -1031,6 +1037,12 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
 
   at.reset();
   monitor.reset();
+  if (!unjudged.empty()) {
+    std::string cases;
+    for (const auto& what : unjudged) cases += (cases.empty() ? "" : "; ") + what;
+    GTEST_SKIP() << "not judged over a missed cycle: in three tries the server missed many more cycles than the one planted (" << cases
+                 << ")";
+  }
 }
 
 /// Another program's client that keeps the server waiting 30 ms every `every` cycles, as one on a
@@ -1117,6 +1129,7 @@ TEST(JackMidi, ABankGetsThroughWholeBesideAClientThatMissesCycles) {
     bool after;
   };
   double quiet = 0;
+  std::vector<std::string> unjudged;
   for (const Case& c : {Case{"a quiet server", 0, false}, Case{"a client after ours missing a cycle about once a second", 187, true},
                         Case{"a client missing a cycle every 40", 40, false}}) {
     SCOPED_TRACE(c.what);
@@ -1162,7 +1175,9 @@ TEST(JackMidi, ABankGetsThroughWholeBesideAClientThatMissesCycles) {
         EXPECT_LE(static_cast<std::size_t>(std::count(counted.begin(), counted.end(), send.job)), whole.size())
             << "singles counted as sent that never arrived";
         if (attempt < 3) continue;
-        // Three tries on a machine that never let the server keep its cycles: nothing more to judge.
+        // Three tries on a machine that never let the server keep its cycles: what the case is
+        // for was never judged, and the test says so.
+        unjudged.push_back(c.what);
         break;
       }
       const auto* failed = std::get_if<RxMidi::Status::Failed>(&ofTheSend(ended)->kind);
@@ -1182,6 +1197,11 @@ TEST(JackMidi, ABankGetsThroughWholeBesideAClientThatMissesCycles) {
   }
   at.reset();
   monitor.reset();
+  if (!unjudged.empty()) {
+    std::string cases;
+    for (const auto& what : unjudged) cases += (cases.empty() ? "" : "; ") + what;
+    GTEST_SKIP() << "not judged: in three tries the server missed many more cycles than were planted (" << cases << ")";
+  }
 }
 
 // Whenever the graph changes anywhere, the server asks every client for its latency, and JACK's

@@ -37,6 +37,7 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
 #include "ZVCore/UI/Librarian/FullRefEditorController.h"
 #include "ZVCore/UI/Librarian/SaveToSynth.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
@@ -827,6 +828,56 @@ TEST(WholeBankSave, EveryModelsWholeBankSaveCutOffSaysWhatOfItTheInstrumentTook)
   }
   EXPECT_GT(partly, 10);
   EXPECT_TRUE(pictured);
+}
+
+// A save into a bank the instrument takes only whole, on a MIDI system that can never tell whether
+// what it was handed arrived (a server that keeps missing cycles): the bank goes out whole time
+// after time, then the send gives up. The sheet says it went out and that its arrival is not
+// known, never that nothing was written; the window shows the slot as before; and the bank, which
+// the instrument may have taken, is no longer taken for the instrument's.
+TEST(WholeBankSave, ASaveLeftInDoubtSaysItWentOutAndTheBankIsNoLongerTheInstruments) {
+  const auto models = offeredWholeBanks();
+  const auto dx7 = std::find_if(models.begin(), models.end(), [](const WholeBank& m) { return m.productId == "omberly.dx7"; });
+  ASSERT_NE(dx7, models.end());
+  const WholeBank& model = *dx7;
+  OmberlyFixtures::ModuleRun run(model.truss, uuid, 108);
+  auto windows = std::make_unique<ModuleWindows>(moduleWindowFactory(
+      {.main = run.main, .engine = *run.engine, .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }}));
+  const auto at = run.module->moduleTruss()->indexPath(model.path);
+  ASSERT_TRUE(at);
+  auto* held = dynamic_cast<EditorModuleWindow*>(windows->windowController(run.module, *at));
+  ASSERT_TRUE(held);
+  EditorWindowController& window = held->controller();
+  EditorShellController& shell = *window.shellController();
+  shell.setIsKeyWindow([] { return true; });
+  SynthEditor& editor = run.editor();
+  const auto before = createBank(model.bankTruss);
+  editor.changeBank(model.path, BankChange::replace(clone(*before)), false);
+  editor.stateManager<BankStateManager>(model.path)->markHeldByInstrument();
+  settle(run);
+  const auto patch = edited(before->patch(1));
+  auto sheet = saveSheet(run, model, patch);
+  ASSERT_FALSE(sheet->refusal()) << *sheet->refusal();
+  // Whatever has left is in doubt at the system's next look.
+  std::size_t told = 0;
+  run.fake.setBacklog([&] {
+    std::size_t handed = 0;
+    for (const auto& packet : run.fake.sentPackets()) handed += packet.bytes.size();
+    const std::size_t doubted = handed - std::min(told, handed);
+    told = handed;
+    return MidiService::Backlog{0, doubted};
+  });
+  sheet->saveToSynth(window.newSend());
+  for (int k = 0; k < 600 && !(shell.transferSheet() && shell.transferSheet()->holdsFailure()); ++k) run.play(1s);
+  run.fake.setBacklog(nullptr);
+  const auto* shown = shell.transferSheet();
+  ASSERT_TRUE(shown && shown->holdsFailure()) << "no failed sheet";
+  const std::string detail = shown->detailLabel()->text().toStdString();
+  EXPECT_NE(detail.find(RxMidiCommunicator::unsureDestination), std::string::npos) << detail;
+  EXPECT_NE(detail.find("\nWent out, but whether it arrived is not known: "), std::string::npos) << detail;
+  EXPECT_EQ(detail.find("Nothing was written"), std::string::npos) << detail;
+  EXPECT_EQ(editor.bank(model.path)->patch(1)->anyBodyData(), before->patch(1)->anyBodyData()) << "the slot is shown written";
+  EXPECT_FALSE(editor.instrumentHasBank(model.path)) << "the bank the instrument may have taken the save into is still its own";
 }
 
 // The refusal says why the bank may not be the instrument's and what gives the instrument the

@@ -921,12 +921,19 @@ std::string listed(const std::vector<std::string>& names) {
 }  // namespace
 
 std::string EditorShellController::account(const SendOutcome& outcome, bool& completed) const {
-  std::vector<std::string> went, partly, stayed;
+  std::vector<std::string> went, partly, doubted, stayed;
   for (const auto& object : outcome.objects) {
     std::string name = object.label;
     if (name.empty() && module_) name = title(module_->truss(), object.path).value_or(object.path.stringPath());
     if (object.sent >= object.units) {
       went.push_back(name);
+    } else if (object.inDoubt > 0) {
+      // It went out, and the MIDI system could not tell whether it arrived: the instrument may
+      // hold it, or part of it.
+      const std::string part = object.units > 1
+                                   ? " (" + std::to_string(object.inDoubt) + " of its " + std::to_string(object.units) + " patches)"
+                                   : "";
+      doubted.push_back(name + part);
     } else if (object.sent > 0 || object.begun) {
       // Cut off after some of it arrived: the instrument holds part of it. Of a write that goes
       // in the whole bank, what it holds part of is the bank, which may not reach the slot.
@@ -944,13 +951,15 @@ std::string EditorShellController::account(const SendOutcome& outcome, bool& com
   const std::string sent = outcome.writes ? "Written" : "Sent";
   const std::string notSent = outcome.writes ? "Not written" : "Not sent";
   // The cancel came while the last object was on its way: it left whole, and with it all.
-  completed = partly.empty() && stayed.empty();
+  completed = partly.empty() && doubted.empty() && stayed.empty();
   std::string text;
   if (!went.empty()) text += sent + ": " + listed(went) + ".";
   if (!partly.empty())
     text += std::string(text.empty() ? "" : "\n") + "Partly " + (outcome.writes ? "written" : "sent") + ": " + listed(partly) + ".";
+  if (!doubted.empty())
+    text += std::string(text.empty() ? "" : "\n") + "Went out, but whether it arrived is not known: " + listed(doubted) + ".";
   text += std::string(text.empty() ? "" : "\n") + notSent + ": " + (stayed.empty() ? std::string("nothing") : listed(stayed)) + ".";
-  if (went.empty() && partly.empty()) text = "Nothing was " + std::string(outcome.writes ? "written" : "sent") + ".";
+  if (went.empty() && partly.empty() && doubted.empty()) text = "Nothing was " + std::string(outcome.writes ? "written" : "sent") + ".";
   if (completed)
     text = std::string(outcome.writes ? "The save" : "The send") + " completed before it could stop. " + sent + ": " + listed(went) + ".";
   return text;
