@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -37,6 +39,48 @@ bool comesForward(const QWidget* window) {
   const Qt::WindowType type = window->windowType();
   return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
 }
+
+bool onScreen(const QWindow* window) {
+  return window->isVisible() && !(window->windowStates() & Qt::WindowMinimized) && window->isExposed();
+}
+
+// A key that only changes what the next one means: held for a shortcut, it is no typing yet.
+bool modifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R: return true;
+    default: return false;
+  }
+}
+
+// Tells of every key or mouse press in a window the musician works in.
+class PressWatch : public QObject {
+ public:
+  explicit PressWatch(std::function<void(QWindow*)> pressed) : pressed_(std::move(pressed)) { qApp->installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress) return false;
+    // Each press reaches the window first and then the widget it is for, which tells a press on
+    // the menu bar.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || qobject_cast<QMenuBar*>(widget)) return false;
+    if (type == QEvent::KeyPress && modifierKey(static_cast<QKeyEvent*>(event)->key())) return false;
+    QWidget* window = widget->window();
+    if (comesForward(window) && window->windowHandle()) pressed_(window->windowHandle());
+    return false;
+  }
+
+ private:
+  std::function<void(QWindow*)> pressed_;
+};
 
 }  // namespace
 
@@ -109,10 +153,20 @@ QString SingleCopy::serverName() const {
 
 void SingleCopy::listen(std::function<void()> showSomeWindow) {
   showSomeWindow_ = std::move(showSomeWindow);
-  focusWatch_ = std::make_unique<QObject>();
+  // Work in a window is a focus the musician gives it (a click, a window chosen from the keyboard
+  // or a menu, one just opened) and a key or mouse press in it. A focus that comes straight from
+  // a window of the program's that has just gone off the screen is the window manager's passing
+  // it on: counted, Ctrl+M pressed three times from the front would stack the windows in reverse
+  // on their way back. The press that gives a command is no work in the window it lands in
+  // either: Qt takes a shortcut before it is a key press, and the modifier pressed before it and
+  // a press on the menu bar are left out here.
+  focusWatch_ = std::make_unique<PressWatch>([this](QWindow* window) { workedIn(window); });
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, focusWatch_.get(), [this](QWindow* window) {
-    std::erase_if(focusOrder_, [window](const QPointer<QWindow>& seen) { return !seen || seen == window; });
-    if (window) focusOrder_.emplace_back(window);
+    const bool passedOn = focused_ && (!focus_ || !onScreen(focus_));
+    focus_ = window;
+    // The program loses the focus to another one: a focus it gets back later is given to it.
+    focused_ = window != nullptr;
+    if (window && !passedOn) workedIn(window);
   });
 
   server_ = std::make_unique<QLocalServer>();
@@ -146,6 +200,11 @@ void SingleCopy::listen(std::function<void()> showSomeWindow) {
       });
     }
   });
+}
+
+void SingleCopy::workedIn(QWindow* window) {
+  std::erase_if(focusOrder_, [window](const QPointer<QWindow>& seen) { return !seen || seen == window; });
+  focusOrder_.emplace_back(window);
 }
 
 void SingleCopy::bringWindowsForward() {

@@ -64,9 +64,9 @@ class SingleCopy {
   qint64 holder() const { return holder_; }
 
   /// As the first copy, from its claim on: each later start brings the program's windows to the
-  /// front, the one last worked in on top; those minimised come back too when every window is;
-  /// when no window is shown at all, `showSomeWindow` runs instead. Everything happens on the
-  /// main thread, in its event loop.
+  /// front, the one last worked in (given the focus, or a key or mouse pressed in it) on top;
+  /// those minimised come back too when every window is; when no window is shown at all,
+  /// `showSomeWindow` runs instead. Everything happens on the main thread, in its event loop.
   void listen(std::function<void()> showSomeWindow);
   /// As the first copy, once it ends: later starts find nobody listening, and wait for it to let
   /// go of the lock rather than ask it forward.
@@ -93,6 +93,8 @@ class SingleCopy {
   std::string notAnsweredText() const;
 
  private:
+  /// Makes the window the one last worked in.
+  void workedIn(QWindow* window);
   void bringWindowsForward();
   /// Whether a copy takes connections at the address.
   bool listening() const;
@@ -110,6 +112,10 @@ class SingleCopy {
   std::function<void()> showSomeWindow_;
   /// The program's windows in the order the musician last worked in them, the latest last.
   std::vector<QPointer<QWindow>> focusOrder_;
+  /// The window that has the focus while one of the program's has it; `focused_` is set while
+  /// one has, which tells a window gone since (its pointer emptied) from none.
+  QPointer<QWindow> focus_;
+  bool focused_ = false;
   std::unique_ptr<QObject> focusWatch_;
 };
 

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
@@ -61,9 +62,11 @@ using zv::testing::processEventsUntil;
 
 namespace {
 
-/// Minimising through the program (the Window menu's Minimize, Ctrl+M) or through the window
-/// manager (its title bar's button, asked of it as a pager asks).
-enum class Minimise { windowMenu, titleBar };
+/// Minimising through the program (the Window menu's Minimize, Ctrl+M), through the window
+/// manager (its title bar's button, asked of it as a pager asks), or through the X server as
+/// the keyboard and the pointer do: Ctrl+M pressed in the window that has the keys, or Minimize
+/// chosen by clicks in its menu bar's Window menu.
+enum class Minimise { windowMenu, titleBar, keys, pointer };
 /// Opening a window again: its entry in the Window menu, or a double click on its tile in My
 /// Modules (the modules window's own entry in the Window menu, for that window).
 enum class Reopen { windowMenu, modulesWindowTile };
@@ -160,14 +163,40 @@ struct DesktopModule {
   }
 };
 
+int xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments); }
+
+/// Clicks through the X server, as the pointer does: it moves there first, and clicks once
+/// `seen` tells that the program has seen it come. A click at once lands before a menu bar
+/// knows where the pointer is, and opens nothing.
+bool clickAt(QPoint at, const std::function<bool()>& seen) {
+  return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}) == 0 && processEventsUntil(seen, windowSystem) &&
+         xdotool({"click", "1"}) == 0;
+}
+
 void minimise(AppDelegate& d, QWidget* window, Minimise how) {
   if (how == Minimise::windowMenu) {
     QAction* minimize = DesktopModule::entry(d.windowsMenu(), QStringLiteral("Minimize"));
     ASSERT_TRUE(minimize);
     EXPECT_EQ(minimize->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
     minimize->trigger();
+  } else if (how == Minimise::titleBar) {
+    ASSERT_EQ(xdotool({"windowminimize", QString::number(window->winId())}), 0);
   } else {
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window->winId())}), 0);
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == window; }, windowSystem))
+        << window->windowTitle().toStdString() << " does not have the keys";
+    if (how == Minimise::keys) {
+      ASSERT_EQ(xdotool({"key", "ctrl+m"}), 0);
+    } else {
+      auto* main = qobject_cast<QMainWindow*>(window);
+      ASSERT_TRUE(main);
+      QMenu* menu = d.windowsMenu();
+      QMenuBar* bar = main->menuBar();
+      ASSERT_TRUE(clickAt(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center()), [&] { return bar->underMouse(); }));
+      ASSERT_TRUE(processEventsUntil([&] { return menu->isVisible(); }, windowSystem)) << "the Window menu did not open";
+      QAction* minimize = DesktopModule::entry(menu, QStringLiteral("Minimize"));
+      ASSERT_TRUE(minimize);
+      ASSERT_TRUE(clickAt(menu->mapToGlobal(menu->actionGeometry(minimize).center()), [&] { return menu->activeAction() == minimize; }));
+    }
   }
   ASSERT_TRUE(processEventsUntil([&] { return window->isMinimized() && !exposed(window); }, windowSystem))
       << "the window manager did not minimise it";
@@ -748,9 +777,12 @@ TEST(FramesOnALaptopScreen, AFullWindowsTilesShowTheLongestNamesWhole) {
   }
 }
 
-// The modules window, a Blofeld's bank window and a DX7's, each worked in and then minimised by
-// its title bar's button; the program started again: every one comes back, on the screen and
-// stacked in the order they were last worked in, the latest on top and active.
+// The modules window, a DX7's Voice window and a Blofeld's Temp Voice window, each worked in and
+// then minimised: by the title bar's button, back to front, or from the front by Ctrl+M or the
+// Window menu's Minimize, where the window manager hands the focus on to the next window each
+// time, which is no work in it (a click in it after is); the program started again: every one
+// comes back, on the screen and stacked in the order they were last worked in, the latest on top
+// and active.
 TEST(MinimisedWindows, ASecondStartBringsBackEveryMinimisedWindowInItsOrder) {
   if (QGuiApplication::platformName() != QStringLiteral("xcb"))
     GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
@@ -767,7 +799,7 @@ TEST(MinimisedWindows, ASecondStartBringsBackEveryMinimisedWindowInItsOrder) {
   std::vector<QWidget*> windows;
   QWidget* modules = dynamic_cast<DocumentShellWindows&>(d.windows()).documentController()->myModulesWindowController()->window();
   ASSERT_TRUE(processEventsUntil([&] { return modules->isVisible() && exposed(modules); }, windowSystem));
-  for (const auto& [moduleId, item] : {std::pair{"omberly.dx7", "Voice Bank"}, std::pair{"fennix.blofeld", "Bank A"}}) {
+  for (const auto& [moduleId, item] : {std::pair{"omberly.dx7", "Voice"}, std::pair{"fennix.blofeld", "Temp Voice"}}) {
     const std::string uuid = f.addModule(moduleId, moduleId);
     ASSERT_TRUE(f.waitLoaded(uuid));
     const auto module = f.manager().state().module(uuid);
@@ -786,42 +818,79 @@ TEST(MinimisedWindows, ASecondStartBringsBackEveryMinimisedWindowInItsOrder) {
     ASSERT_TRUE(processEventsUntil([&] { return (window = DesktopModule::shown(title)) && exposed(window); }, windowSystem));
     windows.push_back(window);
   }
-  // Worked in last: the DX7's bank window, the modules window before it, the Blofeld's first.
-  const std::vector<QWidget*> worked{windows[1], modules, windows[0]};
-  for (QWidget* window : worked) {
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 20000)) << window->windowTitle().toStdString();
-  }
-  for (QWidget* window : worked) {
-    minimise(d, window, Minimise::titleBar);
-    if (HasFatalFailure()) return;
-  }
+  QWidget* const dx7 = windows[0];
+  QWidget* const blofeld = windows[1];
 
-  SingleCopy later(copyOptions);
-  ASSERT_EQ(later.claim(), SingleCopy::Claim::held);
-  auto answered = std::async(std::launch::async, [&later] { return later.askForward(windowSystem); });
-  processEventsUntil([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, windowSystem);
-  ASSERT_TRUE(answered.get()) << "the running copy did not answer";
-  const auto stacked = [&] {
-    const auto order = stackingOrder();
-    std::vector<std::size_t> at;
-    for (QWidget* window : worked)
-      at.push_back(static_cast<std::size_t>(std::find(order.begin(), order.end(), window->winId()) - order.begin()));
-    return std::is_sorted(at.begin(), at.end()) && at.back() < order.size();
+  struct Order {
+    const char* name;
+    /// The windows in the order they are worked in, the latest last.
+    std::vector<QWidget*> worked;
+    Minimise minimise;
+    /// Once the front window is minimised, a click in the window the focus is handed on to.
+    bool clickInTheNext = false;
   };
-  const auto back = [&] {
-    return std::all_of(worked.begin(), worked.end(), [](QWidget* window) { return !window->isMinimized() && exposed(window); }) &&
-           QApplication::activeWindow() == worked.back() && stacked();
+  const Order orders[] = {
+      {"the title bar, back to front", {blofeld, modules, dx7}, Minimise::titleBar},
+      {"Ctrl+M, from the front", {dx7, blofeld, modules}, Minimise::keys},
+      {"the Window menu's Minimize by the pointer, from the front", {modules, dx7, blofeld}, Minimise::pointer},
+      {"Ctrl+M, from the front, a click in the next window after the first", {modules, blofeld, dx7}, Minimise::keys, true},
   };
-  EXPECT_TRUE(processEventsUntil(back, windowSystem)) << [&] {
-    std::string state;
-    for (QWidget* window : worked) {
-      state += window->windowTitle().toStdString() + (window->isMinimized() ? " minimised" : "") +
-               (exposed(window) ? " on the screen" : " not on the screen") + "; ";
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.name);
+    for (QWidget* window : order.worked) {
+      // As a click on it does.
+      window->raise();
+      window->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window, 20000)) << window->windowTitle().toStdString();
     }
-    return state + "in front: " + (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none") +
-           (stacked() ? "" : "; stacked out of order");
-  }();
+    // The order they were last worked in once minimised.
+    std::vector<QWidget*> worked = order.worked;
+    if (order.minimise == Minimise::titleBar) {
+      for (QWidget* window : order.worked) {
+        minimise(d, window, order.minimise);
+        if (HasFatalFailure()) return;
+      }
+    } else {
+      for (std::size_t i = order.worked.size(); i-- > 0;) {
+        minimise(d, order.worked[i], order.minimise);
+        if (HasFatalFailure()) return;
+        if (!order.clickInTheNext || i + 1 != order.worked.size()) continue;
+        // The window now in front, where the focus went, worked in by a click in its lower left
+        // corner (the Patches list of a patch window).
+        QWidget* next = order.worked[i - 1];
+        ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == next; }, windowSystem));
+        const QPoint at = next->mapToGlobal(QPoint(20, next->height() - 20));
+        ASSERT_TRUE(clickAt(at, [&] { return QApplication::widgetAt(at) && QApplication::widgetAt(at)->window() == next; }));
+        std::rotate(worked.begin() + static_cast<std::ptrdiff_t>(i - 1), worked.begin() + static_cast<std::ptrdiff_t>(i), worked.end());
+      }
+    }
+
+    SingleCopy later(copyOptions);
+    ASSERT_EQ(later.claim(), SingleCopy::Claim::held);
+    auto answered = std::async(std::launch::async, [&later] { return later.askForward(windowSystem); });
+    processEventsUntil([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, windowSystem);
+    ASSERT_TRUE(answered.get()) << "the running copy did not answer";
+    const auto stacked = [&] {
+      const auto stacking = stackingOrder();
+      std::vector<std::size_t> at;
+      for (QWidget* window : worked)
+        at.push_back(static_cast<std::size_t>(std::find(stacking.begin(), stacking.end(), window->winId()) - stacking.begin()));
+      return std::is_sorted(at.begin(), at.end()) && at.back() < stacking.size();
+    };
+    const auto back = [&] {
+      return std::all_of(worked.begin(), worked.end(), [](QWidget* window) { return !window->isMinimized() && exposed(window); }) &&
+             QApplication::activeWindow() == worked.back() && stacked();
+    };
+    EXPECT_TRUE(processEventsUntil(back, windowSystem)) << [&] {
+      std::string state;
+      for (QWidget* window : worked) {
+        state += window->windowTitle().toStdString() + (window->isMinimized() ? " minimised" : "") +
+                 (exposed(window) ? " on the screen" : " not on the screen") + "; ";
+      }
+      return state + "in front: " + (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none") +
+             (stacked() ? "" : "; stacked out of order");
+    }();
+  }
   for (QWidget* window : windows) window->close();
 }
 
