@@ -185,7 +185,21 @@ void FakeMidiService::send(Ref outputPort, Ref destination, const Bytes& packet)
     throw MidiServiceError(*sendFailure_);
   }
   if (sendBudget_) *sendBudget_ -= packet.size();
+  if (doubting_) doubtedSent_ += packet.size();
   sent_.push_back(SentPacket{outputPort, destination, packet});
+}
+
+void FakeMidiService::doubtSends(bool doubt) {
+  std::lock_guard lock(mutex_);
+  doubting_ = doubt;
+  doubtedSent_ = doubtedTold_ = 0;
+}
+
+MidiService::Backlog FakeMidiService::backlog(Ref, Ref) {
+  std::lock_guard lock(mutex_);
+  const std::size_t doubted = doubtedSent_ - doubtedTold_;
+  doubtedTold_ = doubtedSent_;
+  return {0, doubted};
 }
 
 }  // namespace zv
