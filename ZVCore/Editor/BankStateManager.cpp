@@ -27,28 +27,28 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
   std::weak_ptr<BehaviorSubject<Input>> input;
   bool replaced = false;
   bool held = false;
-  BehaviorSubject<bool> instruments{false};
-  /// Why it is not: it was, until a write into it was cut off on its way.
-  bool writeCut = false;
+  BehaviorSubject<Mark> mark{Mark::changed};
   std::uint64_t replacements = 0;
-  /// How often the instrument was found to have this bank: an unsent replace's undo gives the
-  /// flag back only while it has not been since.
+  /// How often the instrument took a bank of this module's, whole or in part: an unsent
+  /// replace's undo gives the mark back only while it has not since.
   std::uint64_t arrivals = 0;
+  /// The last of those ended cut off or in doubt.
+  bool lastArrivalCut = false;
   int asking = 0;
   /// The input about to arrive is a change in the window.
   bool fromWindow = false;
 
   void publish(BankChange change, bool transmit) { throughput.accept(Output{std::move(change), clone(*bank), transmit}); }
 
-  void setInstruments(bool on) {
-    if (on) writeCut = false;
-    if (instruments.value() != on) instruments.onNext(on);
+  bool instruments() const { return mark.value() == Mark::instruments; }
+  void setMark(Mark to) {
+    if (mark.value() != to) mark.onNext(to);
   }
 
-  /// What an unsent replace's undo gives back: the flag from before it, as long as the
+  /// What an unsent replace's undo gives back: the mark from before it, as long as the
   /// instrument has taken or given no bank since.
   struct Restore {
-    bool instruments;
+    Mark mark;
     std::uint64_t arrivals;
   };
 
@@ -61,7 +61,13 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
           auto self = weak.lock();
           if (!self) return;
           self->push(Input{inverse, transmit}, window);
-          if (restore && self->arrivals == restore->arrivals) self->setInstruments(restore->instruments);
+          if (!restore) return;
+          if (self->arrivals == restore->arrivals) {
+            self->setMark(restore->mark);
+          } else if (self->lastArrivalCut) {
+            // The instrument's bank may hold part of what went meanwhile, whatever it held before.
+            self->setMark(Mark::undoneAfterCut);
+          }
         },
         this);
   }
@@ -96,8 +102,8 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
                      // One that is sent is the instrument's once it has arrived whole. Said
                      // before the bank is published: the saved state never has the new bank
                      // as the instrument's before it is.
-                     const Restore before{instruments.value(), arrivals};
-                     setInstruments(false);
+                     const Restore before{mark.value(), arrivals};
+                     setMark(Mark::changed);
                      // Its equal leaves nothing to put back; it is still published as asked.
                      if (!sameZevudedov(*old, *bank)) {
                        registerInverse(BankChange::replace(std::move(old)), asked, window, asked ? std::nullopt : std::optional(before));
@@ -178,14 +184,17 @@ void BankStateManager::markHeldByInstrument() {
   markInstrumentsBank();
 }
 
-bool BankStateManager::isInstrumentsBank() const { return state_->instruments.value(); }
+bool BankStateManager::isInstrumentsBank() const { return state_->instruments(); }
 
-Observable<bool> BankStateManager::instrumentsBankChanges() const { return state_->instruments.asObservable(); }
+BankStateManager::Mark BankStateManager::mark() const { return state_->mark.value(); }
+
+Observable<BankStateManager::Mark> BankStateManager::markChanges() const { return state_->mark.asObservable(); }
 
 void BankStateManager::markInstrumentsBank(std::optional<std::uint64_t> replacement) {
   if (replacement && *replacement != state_->replacements) return;
   ++state_->arrivals;
-  state_->setInstruments(true);
+  state_->lastArrivalCut = false;
+  state_->setMark(Mark::instruments);
 }
 
 std::uint64_t BankStateManager::replacements() const { return state_->replacements; }
@@ -193,18 +202,19 @@ std::uint64_t BankStateManager::replacements() const { return state_->replacemen
 void BankStateManager::markWriteCut() {
   // The instrument took something: an undo of an unsent replace made before gives no flag back.
   ++state_->arrivals;
+  state_->lastArrivalCut = true;
   // One that was not the instrument's stays so for the reason it had.
-  if (!state_->instruments.value()) return;
-  state_->writeCut = true;
-  state_->setInstruments(false);
+  if (!state_->instruments()) return;
+  state_->setMark(Mark::writeCut);
 }
 
-bool BankStateManager::writeWasCut() const { return state_->writeCut && !state_->instruments.value(); }
-
-void BankStateManager::restoreInstrumentsBank(bool instruments, bool writeCut) {
-  state_->setInstruments(instruments);
-  state_->writeCut = writeCut && !instruments;
+void BankStateManager::markSendCut(std::uint64_t replacement) {
+  ++state_->arrivals;
+  state_->lastArrivalCut = true;
+  if (replacement == state_->replacements && !state_->instruments()) state_->setMark(Mark::sendCut);
 }
+
+void BankStateManager::restoreMark(Mark mark) { state_->setMark(mark); }
 
 std::shared_ptr<void> BankStateManager::holdWindowSends() {
   ++state_->asking;

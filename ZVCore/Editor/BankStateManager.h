@@ -56,6 +56,23 @@ class BankStateManager final : public SysexStateManager {
   /// Otherwise it stays here until the bank is sent; its undo and redo follow the same rule
   /// when they come.
   void changeInWindow(const BankChange& change);
+  /// What the module knows of whether the instrument has the bank, and why it may not.
+  enum class Mark {
+    /// It came from the instrument or reached it whole (`isInstrumentsBank`).
+    instruments,
+    /// Since it changed here (loaded, dropped, initialised, edited from the initial data) it was
+    /// neither fetched nor sent whole.
+    changed,
+    /// A write into it was cut off after part of it reached the instrument (`markWriteCut`).
+    writeCut,
+    /// A send of it ended cut off or in doubt after part of it may have arrived (`markSendCut`).
+    sendCut,
+    /// An undo gave it back after something sent into the instrument's bank since it was
+    /// replaced ended cut off or in doubt: the instrument may hold part of that.
+    undoneAfterCut,
+    /// It comes from a saved state written before the module kept the mark.
+    olderState,
+  };
   /// The bank just stored came from the instrument: it holds it, and it is the instrument's
   /// (`isInstrumentsBank`).
   void markHeldByInstrument();
@@ -64,10 +81,11 @@ class BankStateManager final : public SysexStateManager {
   /// into it cut off on its way (`markWriteCut`). Only such a bank may go whole with one slot
   /// changed: any other would put what this module holds into every other slot of the
   /// instrument's. A replace that is not sent, undone, gives back what the bank was, when
-  /// nothing reached the instrument meanwhile.
+  /// nothing of this module may have reached the instrument meanwhile.
   bool isInstrumentsBank() const;
-  /// The flag at once, then each change of it.
-  Observable<bool> instrumentsBankChanges() const;
+  Mark mark() const;
+  /// The mark at once, then each change of it.
+  Observable<Mark> markChanges() const;
   /// The bank came from the instrument or reached it whole: the one of `replacement` (see
   /// `replacements`), or the current one. A bank replaced since is not the one that arrived.
   void markInstrumentsBank(std::optional<std::uint64_t> replacement = std::nullopt);
@@ -77,11 +95,12 @@ class BankStateManager final : public SysexStateManager {
   /// does not hold it: the instrument's bank is no longer this one (`isInstrumentsBank`) until it
   /// is fetched or sent whole.
   void markWriteCut();
-  /// Whether the bank is not the instrument's because a write into it was cut off, and it has
-  /// been neither fetched nor sent whole since.
-  bool writeWasCut() const;
-  /// The flag as the saved state has it, before anything happens to the bank.
-  void restoreInstrumentsBank(bool instruments, bool writeCut = false);
+  /// A whole send of the bank of `replacement` ended cut off or in doubt after part of it may
+  /// have reached the instrument. The instrument's bank stays this one where it was (the module
+  /// holds what went), and becomes no other: an undo of a replace made before gives no mark back.
+  void markSendCut(std::uint64_t replacement);
+  /// The mark as the saved state has it, before anything happens to the bank.
+  void restoreMark(Mark mark);
   /// While the returned token lives, changes in the window are not sent; one held back then
   /// leaves the instrument's bank behind the window's, so it is no longer held.
   std::shared_ptr<void> holdWindowSends();

@@ -213,11 +213,6 @@ bool SynthEditor::instrumentHasBank(const SynthPath& bankPath) const {
   return manager && manager->isInstrumentsBank();
 }
 
-bool SynthEditor::bankWriteWasCut(const SynthPath& bankPath) const {
-  const auto manager = stateManager<BankStateManager>(bankPath);
-  return manager && manager->writeWasCut();
-}
-
 std::optional<Observable<ParmMap>> SynthEditor::parmsOutput(const SynthPath& forPath) const {
   const auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(truss(forPath));
   if (!patchTruss) return std::nullopt;

@@ -140,9 +140,6 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// has not been replaced here since, nor a save into it broken off after part of it arrived;
   /// now or in an earlier run.
   bool instrumentHasBank(const SynthPath& bankPath) const;
-  /// Whether the instrument may not have the bank at the path because a save into it was cut
-  /// off after part of it had arrived, now or in an earlier run.
-  bool bankWriteWasCut(const SynthPath& bankPath) const;
   /// Every parameter description of the path's patch truss, once, after the maps of its extra
   /// parameter outputs; absent without a patch truss.
   std::optional<Observable<ParmMap>> paramsOutput(const SynthPath& forPath) const;

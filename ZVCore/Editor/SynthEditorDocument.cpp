@@ -31,10 +31,11 @@ constexpr const char* nameKeySuffix = "#name";
 // The objects a multi-part object's parts hold that the musician took into it, by the layout
 // keys of their paths, one a line, under the multi-part path's key and this.
 constexpr const char* takenKeySuffix = "#taken";
-// Whether the instrument has a bank (`BankStateManager::isInstrumentsBank`), under its path's
-// key and this: "1" when it has, "0" when it may not, "2" when it may not because a write into it
-// was cut off (`BankStateManager::writeWasCut`). Beside the bank, so that the two are written
-// together.
+// Whether the instrument has a bank (`BankStateManager::mark`), under its path's key and this:
+// "1" when it has; when it may not, why: "0" changed here, "2" a write into it cut off, "3" a send
+// of it cut off or in doubt, "4" given back by an undo after such a cut, "5" from a state written
+// before the mark was. An earlier version takes every one but "1" for a bank it may not have.
+// Beside the bank, so that the two are written together.
 constexpr const char* instrumentsKeySuffix = "#instrument";
 
 const std::string saveFailed = "Editor state save failed: ";
@@ -395,32 +396,40 @@ void SynthEditorDocument::keepTaken(const SynthPath& composite, CompositeStateMa
 void SynthEditorDocument::keepInstruments(
     const SynthPath& path, const std::shared_ptr<BankStateManager>& manager, const std::map<std::string, Bytes>& saved, bool restored,
     const std::shared_ptr<PublishSubject<std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>>>& marked) {
+  using Mark = BankStateManager::Mark;
   const std::string key = path.layoutKey() + instrumentsKeySuffix;
-  bool instruments = false;
-  bool cut = false;
+  static constexpr std::pair<Mark, std::uint8_t> codes[] = {{Mark::instruments, '1'}, {Mark::changed, '0'},        {Mark::writeCut, '2'},
+                                                            {Mark::sendCut, '3'},     {Mark::undoneAfterCut, '4'}, {Mark::olderState, '5'}};
   // A bank that starts from its initial object is never the instrument's. Nor is one of a file
   // from before the mark: it may have been loaded and never sent, and a save would then put it
   // into every other slot of the instrument's. A fetch or a Send makes it the instrument's again.
+  Mark mark = Mark::changed;
   if (restored) {
+    mark = Mark::olderState;
     if (auto entry = saved.find(key); entry != saved.end()) {
-      instruments = entry->second == Bytes{'1'};
-      cut = entry->second == Bytes{'2'};
+      // One this version does not know may not be the instrument's, for a reason not known here.
+      mark = Mark::changed;
+      for (const auto& [known, code] : codes) {
+        if (entry->second == Bytes{code}) mark = known;
+      }
     }
   }
-  manager->restoreInstrumentsBank(instruments, cut);
-  const auto encode = [](bool on, bool cut) { return Bytes{static_cast<std::uint8_t>(on ? '1' : cut ? '2' : '0')}; };
+  manager->restoreMark(mark);
+  const auto encode = [](Mark mark) {
+    for (const auto& [known, code] : codes) {
+      if (known == mark) return Bytes{code};
+    }
+    return Bytes{'0'};
+  };
   {
     std::lock_guard lock(saver_->mutex);
-    saver_->marks.insert_or_assign(key, encode(instruments, cut));
+    saver_->marks.insert_or_assign(key, encode(mark));
   }
-  // The first value is the one just restored: only a change is written. A cut write says so as
-  // the flag drops.
-  manager->instrumentsBankChanges()
-      .subscribe([saver = saver_, marked, key, path, encode, last = std::make_shared<bool>(instruments),
-                  weak = std::weak_ptr<BankStateManager>(manager)](bool on) {
-        if (std::exchange(*last, on) == on) return;
-        const auto owner = weak.lock();
-        saver->marked(key, encode(on, owner && owner->writeWasCut()));
+  // The first value is the one just restored: only a change is written.
+  manager->markChanges()
+      .subscribe([saver = saver_, marked, key, path, encode, last = std::make_shared<Mark>(mark)](Mark now) {
+        if (std::exchange(*last, now) == now) return;
+        saver->marked(key, encode(now));
         marked->onNext({path, nullptr});
       })
       .disposed(disposeBag_);

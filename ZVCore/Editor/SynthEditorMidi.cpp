@@ -319,6 +319,11 @@ struct SynthEditor::WholeBankSends {
     int toArrive = 1;
     std::optional<SynthPath> bank;
     std::uint64_t replacement = 0;
+    /// Something of it is known to have arrived.
+    bool begun = false;
+    /// Bytes of it have left, and how many of its send had when it started.
+    bool left = false;
+    int from = 0;
   };
   /// Every send command handed to the runner, by job, in the order they run: the commands of
   /// one send (a backup's parts) leave one after another, and the objects each has still to
@@ -377,10 +382,57 @@ struct SynthEditor::WholeBankSends {
     return out;
   }
 
+  /// The banks whose sends ended before all of them left, by job, until what of them may have
+  /// arrived is told (`cutOff`).
+  std::map<std::uint64_t, Handed> stopped;
+
+  /// How many bytes each send has moved, as the runner last said.
+  std::map<std::uint64_t, int> moved;
+
+  Handed* front(std::uint64_t job) {
+    const auto found = handed.find(job);
+    return found == handed.end() || found->second.empty() ? nullptr : &found->second.front();
+  }
+  void begun(std::uint64_t job) {
+    if (Handed* entry = front(job)) entry->begun = true;
+  }
+  /// A command of `job` starts: the one at the front. A part of a send of known size counts on
+  /// from the parts before it.
+  void started(const RxMidi::Command& command) {
+    Handed* entry = front(command.job);
+    if (entry) entry->from = command.jobBytes > 0 ? moved[command.job] : 0;
+  }
+  void progressed(std::uint64_t job, int completed) {
+    moved[job] = completed;
+    if (moved.size() > 16) moved.erase(moved.begin());
+    if (Handed* entry = front(job); entry && completed > entry->from) entry->left = true;
+  }
+
   /// Nothing more of `job` leaves.
   void ended(std::uint64_t job) {
-    handed.erase(job);
+    const auto found = handed.find(job);
+    if (found == handed.end()) return;
+    // Only the one at the front can have been on its way.
+    if (!found->second.empty() && found->second.front().bank) stopped.insert_or_assign(job, found->second.front());
+    if (stopped.size() > 16) stopped.erase(stopped.begin());
+    handed.erase(found);
     unitsHanded.erase(job);
+  }
+
+  /// The bank of `job`, canceled or failed, if part of it may be at the instrument: something of
+  /// it arrived, or the MIDI system could not tell what did (`unsure`), or it was canceled after
+  /// bytes of it left: a cancel lets the object on its way leave whole, unless what left of it
+  /// went in doubt. A port that broke inside its first message left nothing the instrument takes.
+  /// Told once.
+  std::optional<std::pair<SynthPath, std::uint64_t>> cutOff(std::uint64_t job, bool canceled, bool unsure) {
+    ended(job);
+    moved.erase(job);
+    const auto found = stopped.find(job);
+    if (found == stopped.end()) return std::nullopt;
+    const Handed entry = std::move(found->second);
+    stopped.erase(found);
+    if (!entry.begun && !unsure && !(canceled && entry.left)) return std::nullopt;
+    return std::make_pair(*entry.bank, entry.replacement);
   }
 };
 
@@ -446,6 +498,28 @@ void SynthEditor::setupMidiOuts() {
   wholeBankSends_ = std::make_shared<WholeBankSends>();
   followSends();
   const std::weak_ptr<SynthEditor> self = weak_from_this();
+  // A whole bank whose send broke off, or ended in doubt, may be at the instrument in part: an
+  // undo gives no bank back the mark of the instrument's after it.
+  const auto mayHaveArrived = [whole = wholeBankSends_](const RxMidiCommunicator::SentUnit& unit) { whole->begun(unit.job); };
+  midiComm_->unitsBegun().observeOn(mainExecutor_).subscribe(mayHaveArrived).disposed(midiDisposeBag_);
+  midiComm_->unitsInDoubt().observeOn(mainExecutor_).subscribe(mayHaveArrived).disposed(midiDisposeBag_);
+  midiComm_->status()
+      .observeOn(mainExecutor_)
+      .subscribe([self](const RxMidi::Status& status) {
+        auto editor = self.lock();
+        if (!editor || status.job() == 0) return;
+        if (const auto* started = std::get_if<RxMidi::Status::Started>(&status.kind)) editor->wholeBankSends_->started(started->command);
+        if (const auto* progressed = std::get_if<RxMidi::Status::Progressed>(&status.kind)) {
+          editor->wholeBankSends_->progressed(status.job(), progressed->progress.completed);
+        }
+        const auto* failed = std::get_if<RxMidi::Status::Failed>(&status.kind);
+        if (!failed && !std::holds_alternative<RxMidi::Status::Canceled>(status.kind)) return;
+        const bool unsure = failed && failed->reason.find(RxMidiCommunicator::unsureDestination) != std::string::npos;
+        if (const auto cut = editor->wholeBankSends_->cutOff(status.job(), !failed, unsure)) {
+          if (auto manager = editor->stateManager<BankStateManager>(cut->first)) manager->markSendCut(cut->second);
+        }
+      })
+      .disposed(midiDisposeBag_);
   for (const auto& [path, truss] : editorTruss_->compositeMap()) {
     auto composite = stateManager<CompositeStateManager>(path);
     if (!composite) continue;

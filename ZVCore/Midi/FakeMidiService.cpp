@@ -185,7 +185,21 @@ void FakeMidiService::send(Ref outputPort, Ref destination, const Bytes& packet)
     throw MidiServiceError(*sendFailure_);
   }
   if (sendBudget_) *sendBudget_ -= packet.size();
+  if (doubting_) doubtedSent_ += packet.size();
   sent_.push_back(SentPacket{outputPort, destination, packet});
+}
+
+void FakeMidiService::doubtSends(bool doubt) {
+  std::lock_guard lock(mutex_);
+  doubting_ = doubt;
+  doubtedSent_ = doubtedTold_ = 0;
+}
+
+MidiService::Backlog FakeMidiService::backlog(Ref, Ref) {
+  std::lock_guard lock(mutex_);
+  const std::size_t doubted = doubtedSent_ - doubtedTold_;
+  doubtedTold_ = doubtedSent_;
+  return {0, doubted};
 }
 
 }  // namespace zv
@@ -232,20 +246,6 @@ void FakeMidiService::answerAgain() {
     unanswered_.clear();
   }
   answered_.notify_all();
-}
-
-void FakeMidiService::setBacklog(std::function<Backlog()> backlog) {
-  std::lock_guard lock(mutex_);
-  backlog_ = std::move(backlog);
-}
-
-MidiService::Backlog FakeMidiService::backlog(Ref, Ref) {
-  std::function<Backlog()> backlog;
-  {
-    std::lock_guard lock(mutex_);
-    backlog = backlog_;
-  }
-  return backlog ? backlog() : Backlog{};
 }
 
 int FakeMidiService::waitingCalls() const {

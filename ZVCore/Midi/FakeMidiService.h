@@ -48,6 +48,10 @@ class FakeMidiService final : public MidiService {
   /// there, and it and every later send fail with `cause`, as a port that breaks in the
   /// middle of a packet, until `failSends(std::nullopt)`.
   void failSendsAfter(std::size_t bytes, std::string cause);
+  /// From now on (or no longer) the system cannot tell whether what it hands on arrives: each
+  /// look at a backlog tells every byte sent since the one before as in doubt, as a JACK server
+  /// that misses every cycle does. What is sent still reaches its destination.
+  void doubtSends(bool doubt);
   /// The MIDI system goes away (no endpoints listed, sends refused, sources disconnected) or
   /// comes back with every endpoint it had under a new reference, as a restarted server does.
   void setSystemAvailable(bool available);
@@ -58,10 +62,6 @@ class FakeMidiService final : public MidiService {
   enum class Call { close, look };
   void stopAnswering(Call call, std::chrono::milliseconds atMost = std::chrono::seconds(30));
   void answerAgain();
-  /// What the system tells of what it was handed, for every destination, as a JACK server does
-  /// over its cycles; none: it holds nothing, and what it is handed arrives.
-  void setBacklog(std::function<Backlog()> backlog);
-  Backlog backlog(Ref outputPort, Ref destination) override;
 
   // What the test looks at.
 
@@ -90,6 +90,7 @@ class FakeMidiService final : public MidiService {
   void connectSource(Ref inputPort, Ref source) override;
   void disconnectSource(Ref inputPort, Ref source) override;
   void send(Ref outputPort, Ref destination, const Bytes& packet) override;
+  Backlog backlog(Ref outputPort, Ref destination) override;
   bool isSystemAvailable() override;
   std::uint32_t systemLosses() override;
 
@@ -120,10 +121,13 @@ class FakeMidiService final : public MidiService {
   /// The bytes sends may still carry before they fail with `sendFailure_`.
   std::optional<std::size_t> sendBudget_;
   bool available_ = true;
+  bool doubting_ = false;
+  /// The bytes sent while in doubt, and how many of them a backlog has told.
+  std::size_t doubtedSent_ = 0;
+  std::size_t doubtedTold_ = 0;
   std::uint32_t losses_ = 0;
   /// Apart from the rest: a call that waits holds nothing else.
   mutable std::mutex answerMutex_;
-  std::function<Backlog()> backlog_;
   mutable std::condition_variable answered_;
   std::set<Call> unanswered_;
   std::chrono::steady_clock::time_point answerBy_;

@@ -82,6 +82,48 @@ TEST(BankStateManager, EmptyOrOutsideChangesDoNothing) {
   EXPECT_EQ(f.undo->undoCount(), 1u);
 }
 
+// A bank loaded and not sent leaves the instrument with the bank it had: undone, the bank gets back
+// the mark it had, but only where nothing of this module reached the instrument meanwhile. Where
+// something did in part (a send broken off or left in doubt), the undone bank says so.
+TEST(BankStateManager, AnUnsentReplaceUndoneGivesTheMarkBackOnlyWhereNothingArrivedMeanwhile) {
+  using Mark = BankStateManager::Mark;
+  enum class Before { fetched, saveCut };
+  enum class Meanwhile { nothing, loadedSentWhole, loadedSendCut, earlierSendCut };
+  struct Case {
+    const char* name;
+    Before before;
+    Meanwhile meanwhile;
+    Mark loaded, undone, redone;
+  };
+  const Case cases[] = {
+      {"nothing sent", Before::fetched, Meanwhile::nothing, Mark::changed, Mark::instruments, Mark::changed},
+      {"the loaded bank sent whole", Before::fetched, Meanwhile::loadedSentWhole, Mark::instruments, Mark::changed, Mark::instruments},
+      {"the loaded bank's send cut off", Before::fetched, Meanwhile::loadedSendCut, Mark::sendCut, Mark::undoneAfterCut, Mark::sendCut},
+      {"a send of the bank before cut off", Before::fetched, Meanwhile::earlierSendCut, Mark::changed, Mark::undoneAfterCut, Mark::changed},
+      {"a save cut into it before the load", Before::saveCut, Meanwhile::nothing, Mark::changed, Mark::writeCut, Mark::changed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BankFixture f;
+    f.manager->markHeldByInstrument();
+    const std::uint64_t earlier = f.manager->replacements();
+    if (c.before == Before::saveCut) f.manager->markWriteCut();
+    const Mark first = f.manager->mark();
+    auto loaded = createBank(fixtureVoiceBankTruss());
+    loaded->setPatch(0, voiceNamed("LOADED"));
+    f.push(BankChange::replace(loaded), false);
+    if (c.meanwhile == Meanwhile::loadedSentWhole) f.manager->markInstrumentsBank(f.manager->replacements());
+    if (c.meanwhile == Meanwhile::loadedSendCut) f.manager->markSendCut(f.manager->replacements());
+    if (c.meanwhile == Meanwhile::earlierSendCut) f.manager->markSendCut(earlier);
+    EXPECT_EQ(f.manager->mark(), c.loaded);
+    ASSERT_TRUE(f.undo->undo());
+    EXPECT_NE(f.manager->bank()->patch(0)->name(), "LOADED");
+    EXPECT_EQ(f.manager->mark(), c.undone) << "undone, from " << static_cast<int>(first);
+    ASSERT_TRUE(f.undo->redo());
+    EXPECT_EQ(f.manager->mark(), c.redone) << "redone";
+  }
+}
+
 // The document as the composite sees it: part managers by path.
 }  // namespace
 

@@ -859,17 +859,10 @@ TEST(WholeBankSave, ASaveLeftInDoubtSaysItWentOutAndTheBankIsNoLongerTheInstrume
   auto sheet = saveSheet(run, model, patch);
   ASSERT_FALSE(sheet->refusal()) << *sheet->refusal();
   // Whatever has left is in doubt at the system's next look.
-  std::size_t told = 0;
-  run.fake.setBacklog([&] {
-    std::size_t handed = 0;
-    for (const auto& packet : run.fake.sentPackets()) handed += packet.bytes.size();
-    const std::size_t doubted = handed - std::min(told, handed);
-    told = handed;
-    return MidiService::Backlog{0, doubted};
-  });
+  run.fake.doubtSends(true);
   sheet->saveToSynth(window.newSend());
   for (int k = 0; k < 600 && !(shell.transferSheet() && shell.transferSheet()->holdsFailure()); ++k) run.play(1s);
-  run.fake.setBacklog(nullptr);
+  run.fake.doubtSends(false);
   const auto* shown = shell.transferSheet();
   ASSERT_TRUE(shown && shown->holdsFailure()) << "no failed sheet";
   const std::string detail = shown->detailLabel()->text().toStdString();
@@ -878,6 +871,67 @@ TEST(WholeBankSave, ASaveLeftInDoubtSaysItWentOutAndTheBankIsNoLongerTheInstrume
   EXPECT_EQ(detail.find("Nothing was written"), std::string::npos) << detail;
   EXPECT_EQ(editor.bank(model.path)->patch(1)->anyBodyData(), before->patch(1)->anyBodyData()) << "the slot is shown written";
   EXPECT_FALSE(editor.instrumentHasBank(model.path)) << "the bank the instrument may have taken the save into is still its own";
+}
+
+/// The words of a refusal after a Send of the bank cut off, and after an Undo past one.
+const std::string sendCutWords =
+    " may not be the instrument's: a Send of it broke off, or ended not knowing whether all of it arrived, "
+    "after part of it may have reached the instrument, so the instrument may hold some of this bank beside "
+    "what it held before.";
+const std::string undoneAfterCutWords =
+    " may not be the instrument's: it came back with an Undo after what this module sent into the instrument's bank broke off, or "
+    "ended not knowing whether all of it arrived, so the instrument may hold part of what was sent.";
+
+// Each model's bank that goes only whole, as after a fetch, another bank loaded and sent, then the
+// Load undone: the fetched bank is the instrument's again only where nothing of that Send reached
+// the instrument, the port refusing it at its first byte or breaking it off inside the bank's only
+// message. Broken off after a message of it arrived whole, the instrument may hold part of the
+// loaded bank over the fetched one: a save, which would send the fetched bank whole over it, is
+// refused, saying so, also after a restart.
+TEST(WholeBankSave, EveryModelsLoadUndoneAfterItsSendBrokeOffGivesTheMarkBackOnlyWhereNothingArrived) {
+  int cut = 0;
+  for (const auto& model : offeredWholeBanks()) {
+    SCOPED_TRACE(model.productId + " " + model.path.stringPath());
+    const auto loaded = createBank(model.bankTruss);
+    const auto messages = messagesOf(pushedWhole(model.truss, model.path, *loaded));
+    const auto afterAMessage = cutPoint(model, messages, Cut::afterABankMessage);
+    const auto point = afterAMessage ? afterAMessage : cutPoint(model, messages, Cut::insideFirstMessage);
+    ASSERT_TRUE(point);
+    OmberlyFixtures::ModuleRun run(model.truss, uuid, 109);
+    SynthEditor& editor = run.editor();
+    const auto fetch = [&] {
+      editor.changeBank(model.path, BankChange::replace(otherBank(model)), false);
+      editor.stateManager<BankStateManager>(model.path)->markHeldByInstrument();
+    };
+    const auto loadSendUndo = [&](std::optional<std::size_t> cutAfter) {
+      fetch();
+      editor.changeBank(model.path, BankChange::replace(clone(*loaded)), false);
+      const std::size_t from = run.mark();
+      if (cutAfter) run.fake.failSendsAfter(*cutAfter, "the port broke");
+      else run.fake.failSends("the port broke");
+      sendWhole(run, model);
+      run.fake.failSends(std::nullopt);
+      ASSERT_EQ(wholeSince(run, from).size(), cutAfter ? point->second : 0u);
+      ASSERT_TRUE(editor.undoManager(model.path)->undo());
+      ASSERT_EQ(editor.bank(model.path)->fileData(), otherBank(model)->fileData()) << "the Load was not undone";
+    };
+
+    loadSendUndo(std::nullopt);
+    expectSavedWhole(run, model, "its Send refused at its first byte");
+
+    loadSendUndo(point->first);
+    if (!afterAMessage) {
+      expectSavedWhole(run, model, "its Send broken off inside its only message");
+      continue;
+    }
+    ++cut;
+    const auto refusal = [&] { return saveSheet(run, model, edited(editor.bank(model.path)->patch(1)))->refusal().value_or(""); };
+    EXPECT_NE(refusal().find(model.title + undoneAfterCutWords), std::string::npos) << refusal();
+    expectRefused(run, model, "its Send broken off after a message of it arrived");
+    restart(run, model);
+    EXPECT_NE(refusal().find(model.title + undoneAfterCutWords), std::string::npos) << "after a restart: " << refusal();
+  }
+  EXPECT_GT(cut, 10);
 }
 
 // The refusal says why the bank may not be the instrument's and what gives the instrument the
@@ -908,6 +962,120 @@ TEST(WholeBankSave, TheRefusalSaysWhyAndNamesSend) {
   EXPECT_EQ(refusal(), initialRefusal) << "that, then a restart";
   sendWhole(run, model);
   EXPECT_EQ(refusal(), "") << "sent again";
+}
+
+// A D-50 bank fetched, the initial bank loaded and sent while the MIDI system cannot tell whether
+// anything arrives, then the Load undone: the instrument may hold part of the loaded bank, whether
+// the Send gave up on its doubts or was canceled among them, and a save is refused, saying so.
+TEST(WholeBankSave, ALoadUndoneAfterItsSendWasLeftInDoubtKeepsTheMarkOff) {
+  const auto models = offeredWholeBanks();
+  const auto d50 = std::find_if(models.begin(), models.end(), [](const WholeBank& m) { return m.productId == "velkor.d50"; });
+  ASSERT_NE(d50, models.end());
+  const WholeBank& model = *d50;
+  for (const bool canceled : {false, true}) {
+    SCOPED_TRACE(canceled ? "canceled in doubt" : "given up in doubt");
+    OmberlyFixtures::ModuleRun run(model.truss, uuid, 115);
+    SynthEditor& editor = run.editor();
+    editor.changeBank(model.path, BankChange::replace(otherBank(model)), false);
+    editor.stateManager<BankStateManager>(model.path)->markHeldByInstrument();
+    editor.changeBank(model.path, BankChange::replace(createBank(model.bankTruss)), false);
+    std::optional<RxMidi::Status::Failed> failed;
+    auto watch = editor.status().subscribe([&](const RxMidi::Status& status) {
+      if (const auto* f = std::get_if<RxMidi::Status::Failed>(&status.kind)) failed = *f;
+    });
+    const std::size_t from = run.mark();
+    run.fake.doubtSends(true);
+    const std::uint64_t job = RxMidi::newSendJob();
+    editor.changeBank(model.path, BankChange::push(job));
+    if (canceled) {
+      run.clock.advanceBy(1s);
+      editor.cancelSend(job);
+    }
+    settle(run);
+    run.fake.doubtSends(false);
+    watch.dispose();
+    ASSERT_FALSE(wholeSince(run, from).empty()) << "nothing reached the instrument";
+    if (!canceled) {
+      ASSERT_TRUE(failed);
+      EXPECT_NE(failed->reason.find(RxMidiCommunicator::unsureDestination), std::string::npos) << failed->reason;
+    }
+    const auto refusal = [&] { return saveSheet(run, model, edited(editor.bank(model.path)->patch(1)))->refusal().value_or(""); };
+    EXPECT_NE(refusal().find(model.title + sendCutWords), std::string::npos) << refusal();
+    ASSERT_TRUE(editor.undoManager(model.path)->undo());
+    ASSERT_EQ(editor.bank(model.path)->fileData(), otherBank(model)->fileData()) << "the Load was not undone";
+    EXPECT_NE(refusal().find(model.title + undoneAfterCutWords), std::string::npos) << refusal();
+  }
+}
+
+// Each refusal names the reason the instrument may not have the bank: a save into it broken off,
+// and after that a Load (the module then holds the loaded bank, not what was there before) and its
+// Undo; a Send of it broken off, also after a restart; a state from before the module kept the
+// mark, which says nothing of what changed here.
+TEST(WholeBankSave, TheRefusalNamesTheTrueReason) {
+  const auto models = offeredWholeBanks();
+  const auto d50 = std::find_if(models.begin(), models.end(), [](const WholeBank& m) { return m.productId == "velkor.d50"; });
+  ASSERT_NE(d50, models.end());
+  const WholeBank& model = *d50;
+  const std::string others = std::to_string(model.bankTruss->patchCount() - 1);
+  const std::string tail = " The instrument takes this bank only whole, so saving one slot would also replace its other " + others +
+                           " slots on the instrument with this module's. Send the bank to give the instrument all of it, or fetch the "
+                           "instrument's, then save again.";
+  const std::string saveCut = model.title +
+                              " may not be the instrument's: a save into it broke off after part of the bank had reached "
+                              "the instrument, so the instrument may hold some of that save where this module holds what was there "
+                              "before." +
+                              tail;
+  const std::string changed = model.title +
+                              " may not be the instrument's: since it changed in this module it was neither fetched nor "
+                              "sent whole." +
+                              tail;
+  const std::string olderState = model.title +
+                                 " may not be the instrument's: this module's saved state comes from an earlier version, "
+                                 "which did not keep whether the instrument has the bank." +
+                                 tail;
+  auto run = std::make_unique<OmberlyFixtures::ModuleRun>(model.truss, uuid, 111);
+  const auto refusal = [&] { return saveSheet(*run, model, edited(run->editor().bank(model.path)->patch(1)))->refusal().value_or(""); };
+  const auto cutAfterAMessage = [&](const AnySysexPatchBank& bank, const std::function<void()>& send) {
+    const auto point = cutPoint(model, messagesOf(pushedWhole(model.truss, model.path, bank)), Cut::afterABankMessage);
+    ASSERT_TRUE(point);
+    run->fake.failSendsAfter(point->first, "the port broke");
+    send();
+    settle(*run);
+    run->fake.failSends(std::nullopt);
+  };
+
+  // As after a fetch of it; then a save into it broken off.
+  const auto fetched = otherBank(model);
+  run->editor().changeBank(model.path, BankChange::replace(clone(*fetched)), false);
+  run->editor().stateManager<BankStateManager>(model.path)->markHeldByInstrument();
+  const auto patch = edited(fetched->patch(1));
+  auto saved = clone(*fetched);
+  saved->setPatch(1, patch);
+  cutAfterAMessage(*saved, [&] { saveSheet(*run, model, patch)->saveToSynth(); });
+  EXPECT_EQ(refusal(), saveCut) << "a save broken off";
+  run->editor().changeBank(model.path, BankChange::replace(createBank(model.bankTruss)), false);
+  EXPECT_EQ(refusal(), changed) << "a Load after a save broken off";
+  ASSERT_TRUE(run->editor().undoManager(model.path)->undo());
+  EXPECT_EQ(refusal(), saveCut) << "that Load undone";
+  ASSERT_TRUE(run->editor().undoManager(model.path)->redo());
+  EXPECT_EQ(refusal(), changed) << "redone";
+
+  cutAfterAMessage(*createBank(model.bankTruss), [&] { sendWhole(*run, model); });
+  EXPECT_EQ(refusal(), model.title + sendCutWords + tail) << "a Send of the loaded bank broken off";
+  restart(*run, model);
+  EXPECT_EQ(refusal(), model.title + sendCutWords + tail) << "that, then a restart";
+
+  const auto key = SynthPath(model.path).layoutKey();
+  for (const bool initial : {false, true}) {
+    run = std::make_unique<OmberlyFixtures::ModuleRun>(model.truss, uuid, 113);
+    const auto file = run->editor().stateFile();
+    run->module.reset();
+    writeEditorState(file, {{key, initial ? createBank(model.bankTruss)->fileData() : otherBank(model)->fileData()}});
+    switchOn(*run, model);
+    EXPECT_EQ(refusal(), olderState) << (initial ? "an older state of the initial bank" : "an older state of another bank");
+    restart(*run, model);
+    EXPECT_EQ(refusal(), olderState) << "that, then a restart";
+  }
 }
 
 }  // namespace WholeBankSaveTests

@@ -25,6 +25,7 @@
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/Console.h"
+#include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/Zevudedov.h"
@@ -156,33 +157,50 @@ std::optional<BasicSynthSaveDelegate::Refusal> BasicSynthSaveDelegate::refusalWi
     const std::string others = truss ? "its other " + std::to_string(truss->patchCount() - 1) + " slots" : "its other slots";
     const bool canFetch = editor.canFetch(path);
     const std::string title = bankTitle(path);
-    if (editor.bankWriteWasCut(path)) {
-      return Refusal{title + " may not be the instrument's: a save into it broke off after part of the bank had reached the " +
-                         "instrument, so the instrument may hold some of that save where this module holds what was there before. " +
-                         "The instrument takes this bank only whole, so saving one slot would also replace " + others +
-                         " on the instrument with this module's. Send the bank to give the instrument all of it" +
-                         (canFetch ? ", or fetch the instrument's," : ",") + " then save again.",
+    const auto manager = editor.stateManager<BankStateManager>(path);
+    const auto mark = manager ? manager->mark() : BankStateManager::Mark::changed;
+    const std::string remedy = "Send the bank to give the instrument all of it" +
+                               std::string(canFetch ? ", or fetch the instrument's," : ",") + " then save again.";
+    const auto mayNotBe = [&](const std::string& why) {
+      return Refusal{title + " may not be the instrument's: " + why + " The instrument takes this bank only whole, so saving one slot " +
+                         "would also replace " + others + " on the instrument with this module's. " + remedy,
                      {title}};
+    };
+    switch (mark) {
+      case BankStateManager::Mark::writeCut:
+        return mayNotBe(
+            "a save into it broke off after part of the bank had reached the instrument, so the instrument may hold some of "
+            "that save where this module holds what was there before.");
+      case BankStateManager::Mark::sendCut:
+        return mayNotBe(
+            "a Send of it broke off, or ended not knowing whether all of it arrived, after part of it may have reached the "
+            "instrument, so the instrument may hold some of this bank beside what it held before.");
+      case BankStateManager::Mark::undoneAfterCut:
+        return mayNotBe(
+            "it came back with an Undo after what this module sent into the instrument's bank broke off, or ended not "
+            "knowing whether all of it arrived, so the instrument may hold part of what was sent.");
+      case BankStateManager::Mark::olderState:
+        return mayNotBe("this module's saved state comes from an earlier version, which did not keep whether the instrument has the bank.");
+      case BankStateManager::Mark::instruments:
+      case BankStateManager::Mark::changed: break;
     }
     if (editor.holdsInitialBank(path)) {
       // What went before a restart is not known here (a Send then may have left this very
       // data), only that it has not reached the instrument whole since the module holds it. A
       // Send gives the instrument the bank as a fetch or an Open does, the initial data in
       // every slot.
-      const std::string remedy = canFetch ? "Fetch the instrument's bank, or Send this one to give the instrument all of it"
-                                          : "Send this bank to give the instrument all of it, or open a bank file, which is sent whole";
+      const std::string initialRemedy = canFetch
+                                            ? "Fetch the instrument's bank, or Send this one to give the instrument all of it"
+                                            : "Send this bank to give the instrument all of it, or open a bank file, which is sent whole";
       return Refusal{title + " holds this module's initial data, which the instrument may not have: since this module came to hold it, " +
                          "it was neither fetched nor sent whole. The instrument takes this bank only whole, so saving one slot would " +
-                         "also replace " + others + " on the instrument with this module's initial data. " + remedy + ", then save again.",
+                         "also replace " + others + " on the instrument with this module's initial data. " + initialRemedy +
+                         ", then save again.",
                      {title}};
     }
-    // Loaded here and never sent, edited from the initial data, or sent and broken off: what
-    // the instrument holds is not known.
-    return Refusal{title + " may not be the instrument's: since it changed in this module it was neither fetched nor sent whole. " +
-                       "The instrument takes this bank only whole, so saving one slot would also replace " + others +
-                       " on the instrument with this module's. Send the bank to give the instrument all of it" +
-                       (canFetch ? ", or fetch the instrument's," : ",") + " then save again.",
-                   {title}};
+    // Loaded here and never sent, or edited from the initial data: what the instrument holds is
+    // not known.
+    return mayNotBe("since it changed in this module it was neither fetched nor sent whole.");
   }
   // Parts that a performance in this save points at: two in one slot would leave one part's
   // sound nowhere and the performance playing the other in both.
