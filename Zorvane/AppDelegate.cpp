@@ -26,6 +26,7 @@
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
+#include "ZVCore/Kernel/BoundedClose.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/ThreadExecutor.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
@@ -43,7 +44,6 @@
 #include "ZVCore/UI/Windows/MidiCommViewController.h"
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/EditorSetupMenu.h"
-#include "Zorvane/MidiSystemClose.h"
 #include "Zorvane/ModuleProviders.h"
 #include "Zorvane/QuitWaitNotice.h"
 #include "Zorvane/TransmitSpeedPrefController.h"
@@ -186,8 +186,8 @@ AppDelegate::~AppDelegate() {
   moduleManager_->closeModules();
   moduleManager_.reset();
   // What the musician changed is written by now. The MIDI system's close waits for the system's
-  // answers, and one that does not answer (a JACK server stopped) would keep the program from
-  // ending for as long as it is stopped.
+  // answers, a cycle or two of a JACK server for each port, and one that does not answer (a
+  // server stopped) would keep the program from ending for as long as it is stopped.
   midiEngine_ = nullptr;
   if (!midiClose_) {
     midi_.reset();

@@ -26,6 +26,7 @@ class QMessageBox;
 class QWidget;
 
 namespace zv {
+class BoundedClose;
 class Executor;
 class ExtMidiManager;
 class MidiService;
@@ -39,7 +40,6 @@ class ZVPrefsManager;
 namespace Zorvane {
 
 class EditorSetupMenu;
-class MidiSystemClose;
 class PrefsWindow;
 class QuitWaitNotice;
 
@@ -81,10 +81,15 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
     /// Opens the manual's address in the user's browser.
     std::function<bool(const QUrl&)> openURL;
     /// Where the MIDI system is closed at the end, once everything else is written and ended,
-    /// for a bounded time; none: here, for as long as the system takes.
-    MidiSystemClose* midiClose = nullptr;
+    /// for as long as it answers (`midiSystemPatience` in the program); none: here, for as long
+    /// as the system takes.
+    zv::BoundedClose* midiClose = nullptr;
   };
 
+  /// How long the MIDI system's close at the end may go without a port closed before the
+  /// program ends without it: far longer than a port takes on a busy machine with a system that
+  /// answers.
+  static constexpr zv::Duration midiSystemPatience = std::chrono::seconds(2);
   /// The title of the keyboard item when the key patch editor shows its keyboard.
   static constexpr const char* showKeyboardTitle = "Show Keyboard";
   static constexpr const char* hideKeyboardTitle = "Hide Keyboard";
@@ -223,7 +228,7 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
 
   zv::Executor& main_;
   std::function<bool(const QUrl&)> openURL_;
-  MidiSystemClose* midiClose_ = nullptr;
+  zv::BoundedClose* midiClose_ = nullptr;
 
   // Made in this order by the constructor, ended in the reverse order.
   std::unique_ptr<ShellWindows> windows_;

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "ZVAPI/Vocabulary/Console.h"
+#include "ZVCore/Kernel/BoundedClose.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "Zorvane/AppDelegate.h"
-#include "Zorvane/MidiSystemClose.h"
 #include "Zorvane/ModuleProviders.h"
 #include "Zorvane/SingleCopy.h"
 #include "Zorvane/Termination.h"
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   const auto claim = copy.claim();
   if (claim == Zorvane::SingleCopy::Claim::held) return copy.endLaterStart();
   // Outlives the delegate, which hands it the MIDI system to close at the end.
-  Zorvane::MidiSystemClose midiClose;
+  zv::BoundedClose midiClose(Zorvane::AppDelegate::midiSystemPatience);
   std::optional<Zorvane::AppDelegate> delegate;
   // Later starts are answered from the event loop, once the delegate is there.
   if (claim == Zorvane::SingleCopy::Claim::first) copy.listen([&delegate] { delegate->showMyModulesWindow(); });

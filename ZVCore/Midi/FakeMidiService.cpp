@@ -1,6 +1,9 @@
 #include "ZVCore/Midi/FakeMidiService.h"
 
+#include <thread>
 #include <utility>
+
+#include "ZVCore/Kernel/BoundedClose.h"
 
 namespace zv {
 
@@ -119,11 +122,37 @@ void FakeMidiService::dispose() {
   waitForAnswer(Call::close);
   NotificationHandler notify;
   ReadHandler read;
+  std::set<Ref> ports;
+  std::optional<std::chrono::milliseconds> closeTime;
+  {
+    std::lock_guard lock(mutex_);
+    if (disposed_) return;
+    disposed_ = true;
+    notify = std::exchange(notify_, nullptr);
+    read = std::exchange(read_, nullptr);
+    ports = std::exchange(connected_, {});
+    for (const auto& packet : sent_) ports.insert(packet.destination);
+    closeTime = portCloseTime_;
+  }
+  if (!closeTime) return;
+  for (std::size_t k = 0; k < ports.size(); ++k) {
+    std::this_thread::sleep_for(*closeTime);
+    {
+      std::lock_guard lock(mutex_);
+      ++closedPorts_;
+    }
+    BoundedClose::partClosed();
+  }
+}
+
+void FakeMidiService::setPortCloseTime(std::chrono::milliseconds each) {
   std::lock_guard lock(mutex_);
-  disposed_ = true;
-  notify = std::exchange(notify_, nullptr);
-  read = std::exchange(read_, nullptr);
-  connected_.clear();
+  portCloseTime_ = each;
+}
+
+std::size_t FakeMidiService::closedPorts() const {
+  std::lock_guard lock(mutex_);
+  return closedPorts_;
 }
 
 std::vector<MidiService::Ref> FakeMidiService::list(EndpointKind kind) const {

@@ -62,6 +62,10 @@ class FakeMidiService final : public MidiService {
   enum class Call { close, look };
   void stopAnswering(Call call, std::chrono::milliseconds atMost = std::chrono::seconds(30));
   void answerAgain();
+  /// From now on `dispose` closes a port of ours for each source connected and each destination
+  /// sent to, one after another, each taking this long, as a JACK server takes a cycle or two
+  /// for each client of ours; it tells a bounded close it runs in of each (`BoundedClose`).
+  void setPortCloseTime(std::chrono::milliseconds each);
 
   // What the test looks at.
 
@@ -74,6 +78,8 @@ class FakeMidiService final : public MidiService {
   /// The sources connected to the input port now.
   std::set<Ref> connectedSources() const;
   bool isDisposed() const;
+  /// How many ports `dispose` has closed, when they take time to close.
+  std::size_t closedPorts() const;
   /// How many calls are waiting for the system to answer now.
   int waitingCalls() const;
 
@@ -126,6 +132,8 @@ class FakeMidiService final : public MidiService {
   std::size_t doubtedSent_ = 0;
   std::size_t doubtedTold_ = 0;
   std::uint32_t losses_ = 0;
+  std::optional<std::chrono::milliseconds> portCloseTime_;
+  std::size_t closedPorts_ = 0;
   /// Apart from the rest: a call that waits holds nothing else.
   mutable std::mutex answerMutex_;
   mutable std::condition_variable answered_;

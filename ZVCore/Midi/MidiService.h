@@ -60,8 +60,8 @@ class MidiService {
   virtual Ref createInputPort(Ref client, const std::string& name, ReadHandler read) = 0;
   /// Closes the ports and the client. Later sends are dropped silently and the lists are empty.
   /// A system that has stopped answering may keep this, as every call that needs its answer,
-  /// waiting for as long as it does not answer, unless the service says otherwise; a program
-  /// that must end regardless gives the close a bounded time on a thread of its own.
+  /// waiting for as long as it does not answer; a program that must end regardless closes it
+  /// within a `BoundedClose`, which a service that closes its parts one by one tells of each.
   virtual void dispose() = 0;
 
   /// The endpoints offered now, in the system's order; our own ports are never among them.

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
-#include <future>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -23,6 +22,7 @@
 #include <utility>
 
 #include "ZVAPI/Vocabulary/Console.h"
+#include "ZVCore/Kernel/BoundedClose.h"
 #include "ZVCore/Midi/MissedCycles.h"
 
 namespace zv {
@@ -133,10 +133,6 @@ std::vector<std::string> jackPortNames(jack_client_t* client, MidiService::Endpo
 /// Told by JACK, on a thread of its own, that the server has ended the client: the server has
 /// stopped. Every client of ours then marks the same flag.
 void markServerGone(jack_status_t, const char*, void* gone) { static_cast<std::atomic<bool>*>(gone)->store(true); }
-
-/// How long `dispose` waits for the system to close what was open: many times what a server that
-/// runs takes, on a busy machine.
-constexpr std::chrono::seconds closeWait{1};
 
 /// Whether this thread's JACK errors are expected and not worth printing: a look for a server
 /// that is not there fails every time until it is back.
@@ -858,16 +854,11 @@ struct RtMidiService::Impl {
   int portOpens = 0;
   /// What the input port's handler is called through; closed by `dispose`.
   std::shared_ptr<ReadGate> readGate;
-  /// What `dispose` closes, on threads of their own, for as long as the system takes.
-  std::vector<std::thread> closers;
 };
 
 RtMidiService::RtMidiService(Backend backend) : impl_(std::make_unique<Impl>(backend)) {}
 
-RtMidiService::~RtMidiService() {
-  dispose();
-  for (std::thread& closer : impl_->closers) closer.join();
-}
+RtMidiService::~RtMidiService() { dispose(); }
 
 RtMidiService::Backend RtMidiService::backendFromEnvironment() {
   const char* api = std::getenv("ZORVANE_MIDI_API");
@@ -939,7 +930,11 @@ MidiService::Ref RtMidiService::createInputPort(Ref client, const std::string& n
 }
 
 void RtMidiService::dispose() {
-  // What is closed, in this order: the client that lists the ports first, then the ports.
+  // What is closed, in this order: the client that lists the ports first, then the ports. Each
+  // JACK client closed waits for the server to take it out of its graph, a cycle or two, and a
+  // server that is stopped (kill -STOP) answers none until it runs again. Whoever closes the
+  // service within a bounded close is told of each, so that many ports closing one after another
+  // are not taken for a server that does not answer.
   struct Closing {
     jack_client_t* jack = nullptr;
     std::unique_ptr<RtMidiOut> destinationLister;
@@ -949,54 +944,44 @@ void RtMidiService::dispose() {
     std::map<Ref, Impl::OpenOutput> outputs;
     std::map<Ref, Impl::OpenInput> inputs;
 
-    bool empty() const {
-      return !jack && !destinationLister && !sourceLister && retiredInputs.empty() && retired.empty() && outputs.empty() && inputs.empty();
-    }
     void close() {
-      if (jack) jack_client_close(std::exchange(jack, nullptr));
+      // Each taken out on its own, so that it ends in its members' order.
+      const auto closeOne = [](auto& open) {
+        { [[maybe_unused]] const auto closed = std::move(open); }
+        BoundedClose::partClosed();
+      };
+      if (jack) {
+        jack_client_close(std::exchange(jack, nullptr));
+        BoundedClose::partClosed();
+      }
       destinationLister.reset();
       sourceLister.reset();
-      retiredInputs.clear();
-      retired.clear();
-      outputs.clear();
-      inputs.clear();
+      for (auto& input : retiredInputs) closeOne(input);
+      for (auto& output : retired) closeOne(output);
+      for (auto& [ref, output] : outputs) closeOne(output);
+      for (auto& [ref, input] : inputs) closeOne(input);
     }
   };
-  auto closing = std::make_shared<Closing>();
+  Closing closing;
   std::shared_ptr<ReadGate> gate;
   {
     std::lock_guard lock(impl_->mutex);
     impl_->disposed = true;
-    closing->jack = std::exchange(impl_->jack, nullptr);
-    closing->inputs.swap(impl_->inputs);
-    closing->outputs.swap(impl_->outputs);
-    closing->retired.swap(impl_->retired);
-    closing->retiredInputs.swap(impl_->retiredInputs);
-    closing->sourceLister = std::move(impl_->sourceLister);
-    closing->destinationLister = std::move(impl_->destinationLister);
+    closing.jack = std::exchange(impl_->jack, nullptr);
+    closing.inputs.swap(impl_->inputs);
+    closing.outputs.swap(impl_->outputs);
+    closing.retired.swap(impl_->retired);
+    closing.retiredInputs.swap(impl_->retiredInputs);
+    closing.sourceLister = std::move(impl_->sourceLister);
+    closing.destinationLister = std::move(impl_->destinationLister);
     impl_->ports.clear();
     gate = impl_->readGate;
   }
   // Nothing is handed on from here on, however long the ports take to close; a packet being
-  // handed on now is waited for. Not under the lock: a handler that needed it could never end.
+  // handed on now is waited for. Not under the lock: a handler that needed it could never end,
+  // nor may the closing: a call that waits for the server would keep every other one waiting.
   if (gate) gate->close();
-  if (closing->empty()) return;
-  // Closing a JACK client waits for the server's answer, and a stopped server (kill -STOP)
-  // gives none until it runs again: the closing goes on on a thread of its own, which the
-  // service's end waits for, and the caller goes on after a while at most.
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> closed = done->get_future();
-  std::thread closer([closing, done] {
-    closing->close();
-    done->set_value();
-  });
-  if (closed.wait_for(closeWait) == std::future_status::ready) {
-    closer.join();
-    return;
-  }
-  print("The MIDI system has not closed the ports within a second: they close once it answers");
-  std::lock_guard lock(impl_->mutex);
-  impl_->closers.push_back(std::move(closer));
+  closing.close();
 }
 
 std::vector<MidiService::Ref> RtMidiService::sources() {

@@ -33,8 +33,7 @@ class RtMidiService final : public MidiService {
   enum class Backend { alsa, jack };
 
   explicit RtMidiService(Backend backend);
-  /// Closes everything, and waits until what `dispose` left closing is closed, for as long as
-  /// the system takes.
+  /// Closes everything, as `dispose` does.
   ~RtMidiService() override;
   RtMidiService(const RtMidiService&) = delete;
   RtMidiService& operator=(const RtMidiService&) = delete;
@@ -61,8 +60,10 @@ class RtMidiService final : public MidiService {
   Ref createClient(const std::string& name, NotificationHandler notify) override;
   Ref createOutputPort(Ref client, const std::string& name) override;
   Ref createInputPort(Ref client, const std::string& name, ReadHandler read) override;
-  /// Returns within about a second, and calls the input port's handler no more from then on;
-  /// what the system has not closed by then is closed on a thread of its own.
+  /// Calls the input port's handler no more from its start, then closes the clients one after
+  /// another, on the calling thread, telling the bounded close it runs in (`BoundedClose`) of
+  /// each: a JACK server takes a cycle or two for each, and one that is stopped keeps this
+  /// waiting until it runs again.
   void dispose() override;
   std::vector<Ref> sources() override;
   std::vector<Ref> destinations() override;

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "ZVCore/Helpers/JackTestServer.h"
+#include "ZVCore/Kernel/BoundedClose.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Midi/RtMidiService.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
@@ -1282,9 +1283,9 @@ TEST(JackMidi, PortsOpenAndCloseWhileOtherClientsChangeTheGraph) {
 }
 
 // A server that is there but stopped (kill -STOP, a debugger) answers nothing until it runs on,
-// and every call that opens or closes a client waits for it meanwhile. A service whose ports are
-// open when the server stops, and one made while it is stopped (whose first look at the ports
-// waits on a thread of its own), are made and closed within a second or so all the same; what
+// and every call that opens or closes a client waits for it meanwhile. A service made while it is
+// stopped (whose first look at the ports waits on a thread of its own) is made all the same; one
+// whose ports are open, closed within a bounded close, holds it no longer than its patience; what
 // the ports receive once the server runs on again is not handed on after the close.
 TEST(JackMidi, AServiceIsMadeAndClosedSoonWhileTheServerIsStopped) {
   JackServer server(256);  // declared first: ended last, after every client
@@ -1327,17 +1328,12 @@ TEST(JackMidi, AServiceIsMadeAndClosedSoonWhileTheServerIsStopped) {
     made = true;
     late->destinations();
   });
-  // Each closed on a thread of the test's, waited for five seconds at most.
-  std::vector<std::thread> closing;
-  const auto timeToClose = [&](RtMidiService& service, std::atomic<bool>* closedFlag = nullptr) {
-    auto done = std::make_shared<std::atomic<bool>>(false);
+  // Each closed as the program closes it at its end.
+  std::vector<std::unique_ptr<zv::BoundedClose>> closing;
+  const auto timeToClose = [&](RtMidiService& service, bool& ended) {
+    auto& close = *closing.emplace_back(std::make_unique<zv::BoundedClose>(500ms));
     const auto start = std::chrono::steady_clock::now();
-    closing.emplace_back([&service, done, closedFlag] {
-      service.dispose();
-      if (closedFlag) *closedFlag = true;
-      *done = true;
-    });
-    while (!*done && std::chrono::steady_clock::now() - start < 5s) std::this_thread::sleep_for(10ms);
+    ended = close.run([&service] { service.dispose(); });
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   };
   for (auto until = std::chrono::steady_clock::now() + 5s; !made && std::chrono::steady_clock::now() < until;) {
@@ -1345,8 +1341,11 @@ TEST(JackMidi, AServiceIsMadeAndClosedSoonWhileTheServerIsStopped) {
   }
   EXPECT_TRUE(made) << "making the client waited for the stopped server";
   std::this_thread::sleep_for(300ms);  // its look at the ports waits meanwhile
-  EXPECT_LT(timeToClose(*open, &closed), 3s) << "closing the service with its ports open waited for the stopped server";
-  EXPECT_LT(timeToClose(*late), 3s) << "closing the service made while the server is stopped waited for it";
+  bool ended = true;
+  EXPECT_LT(timeToClose(*open, ended), 3s) << "closing the service with its ports open held its close past its patience";
+  EXPECT_FALSE(ended) << "the service closed its ports on a stopped server";
+  closed = true;
+  EXPECT_LT(timeToClose(*late, ended), 3s) << "closing the service made while the server is stopped waited for it";
 
   server.resume();
   for (int k = 0; k < 30; ++k) {
@@ -1355,7 +1354,7 @@ TEST(JackMidi, AServiceIsMadeAndClosedSoonWhileTheServerIsStopped) {
   }
   // What waited for the server ends now that it answers; the services' ends wait for their closes.
   making.join();
-  for (std::thread& thread : closing) thread.join();
+  closing.clear();
   open.reset();
   late.reset();
   EXPECT_EQ(receivedAfterClose.load(), 0) << "the input's handler was called after the close";

@@ -2,6 +2,7 @@
 // kill -STOP does: closing it, or a look at its endpoints (where a system without a client yet
 // opens one), waits for as long as it is stopped. Quit and a termination end the program within
 // seconds all the same, with everything of the musician's written first.
+// And where it answers, closing a port after another: the end waits for every one.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,17 +21,18 @@
 
 #include "ShellFixture.h"
 #include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/EditorStateFile.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SysexPatch.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Kernel/BoundedClose.h"
 #include "ZVCore/Midi/FakeMidiService.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
-#include "Zorvane/MidiSystemClose.h"
 #include "Zorvane/Termination.h"
 
 namespace HungMidiSystemTests {
@@ -120,6 +122,29 @@ TEST(HungMidiSystem, QuitAndTerminationEndSoonWithEverythingWritten) {
     QSettings settings(QString::fromStdString(zv::ZVOptions::settingsFile().string()), QSettings::IniFormat);
     EXPECT_TRUE(settings.value(zv::ZVDocumentController::openWindowsKey).toStringList().contains(QString::fromStdString(uuid + "___0___1")))
         << "the open windows were not written";
+  }
+}
+
+// A JACK server takes a cycle or two to close each client of ours, one for each port: some 45 ms
+// at 1024 frames. With 48 sources that is over two seconds, each port closing well within the
+// program's patience.
+TEST(HungMidiSystem, AnEndThatClosesManyPortsInTurnWaitsForEvery) {
+  ShellFixture f;
+  f.midiClose.emplace(Zorvane::AppDelegate::midiSystemPatience);
+  constexpr std::size_t sources = 48;
+  for (std::size_t k = 0; k < sources; ++k) f.fake.addSource("Keys " + std::to_string(k + 1), static_cast<std::int32_t>(700 + k));
+  f.launch();
+  ASSERT_TRUE(processEventsUntil([&] { return f.fake.connectedSources().size() == sources; }, 10s)) << "the sources were not connected";
+  f.fake.setPortCloseTime(45ms);
+
+  zv::ConsoleCapture console;
+  f.loadWatch.dispose();
+  f.delegate.reset();
+  EXPECT_TRUE(f.midiClose->ended()) << "the end left the MIDI system closing";
+  EXPECT_EQ(f.fake.closedPorts(), sources);
+  for (const std::string& line : console.lines()) {
+    EXPECT_EQ(line.find("does not answer"), std::string::npos) << line;
+    EXPECT_EQ(line.find("has not closed"), std::string::npos) << line;
   }
 }
 

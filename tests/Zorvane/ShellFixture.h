@@ -20,6 +20,7 @@
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Kernel/BoundedClose.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/FakeMidiService.h"
@@ -28,7 +29,6 @@
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
-#include "Zorvane/MidiSystemClose.h"
 #include "Zorvane/ShellWindows.h"
 
 namespace Zorvane::testing {
@@ -119,7 +119,7 @@ struct ShellFixture {
   std::unique_ptr<zv::MainThreadExecutor> main = std::make_unique<zv::MainThreadExecutor>();
   zv::FakeMidiService fake;
   /// Where the delegate closes the MIDI system at its end, when the test makes one.
-  std::optional<MidiSystemClose> midiClose;
+  std::optional<zv::BoundedClose> midiClose;
   std::vector<std::string> log;
   std::vector<QUrl> openedURLs;
   FakeShellWindows* windows = nullptr;

@@ -51,7 +51,8 @@ listens() {
   return 1
 }
 
-# Waits at most 10 s for a started program to end; its status in `status`, the time in `took`.
+# Waits at most 10 s for a started program to end; its status in `status`, the time in `took`
+# (and in `seconds`).
 ends_within_10s() {
   local from="$EPOCHREALTIME"
   for _ in $(seq 100); do
@@ -59,9 +60,16 @@ ends_within_10s() {
     sleep 0.1
   done
   started_and_running "$1" && return 1
-  took="$(awk "BEGIN { printf \"%.1f s\", $EPOCHREALTIME - $from }")"
+  seconds="$(awk "BEGIN { printf \"%.1f\", $EPOCHREALTIME - $from }")"
+  took="$seconds s"
   status=0
   wait "$1" || status=$?
+}
+
+# A MIDI system that stops answering holds the end 2 s at most (README, "Quit"), besides what
+# the end takes without it.
+held_within_readme() {
+  awk "BEGIN { exit !($seconds <= 4) }" || fail "$1 ended $took after it was asked to: the README gives a MIDI system that does not answer 2 s"
 }
 
 # JACK servers side by side disturb each other's files in /dev/shm: the tests that start them
@@ -88,6 +96,7 @@ start second
 second=$started
 ends_within_10s "$first" || fail "the copy asked to end while the JACK server is stopped still runs after 10 s"
 echo "the first copy ended $took after it was asked to"
+held_within_readme "the copy asked to end while the JACK server is stopped"
 [ "$status" -eq 0 ] || fail "the first copy ended with status $status"
 listens "$second" || fail "the start made while the first copy ended did not run"
 grep -qxF "Zorvane is ending with the settings in $settings (process $first): this start waits for it" "$work/second.out" ||
@@ -103,6 +112,7 @@ ends_within_10s "$third" || fail "a start beside the copy started with the JACK 
 kill "$second"
 ends_within_10s "$second" || fail "the copy started with the JACK server stopped still runs 10 s after it was asked to end"
 echo "the copy started with the JACK server stopped ended $took after it was asked to"
+held_within_readme "the copy started with the JACK server stopped"
 [ "$status" -eq 0 ] || fail "the second copy ended with status $status"
 [ ! -e "$settings/Zorvane.lock" ] || fail "the copy that ended left its lock"
 kill -CONT "$jack"
