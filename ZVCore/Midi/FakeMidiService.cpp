@@ -66,6 +66,12 @@ void FakeMidiService::failSendsAfter(std::size_t bytes, std::string cause) {
   sendBudget_ = bytes;
 }
 
+void FakeMidiService::holdSends(bool hold) {
+  std::lock_guard lock(mutex_);
+  holding_ = hold;
+  if (!hold) held_.clear();
+}
+
 std::vector<FakeMidiService::SentPacket> FakeMidiService::sentPackets() const {
   std::lock_guard lock(mutex_);
   return sent_;
@@ -186,6 +192,13 @@ void FakeMidiService::send(Ref outputPort, Ref destination, const Bytes& packet)
   }
   if (sendBudget_) *sendBudget_ -= packet.size();
   sent_.push_back(SentPacket{outputPort, destination, packet});
+  if (holding_) held_[destination] += packet.size();
+}
+
+MidiService::Backlog FakeMidiService::backlog(Ref /*outputPort*/, Ref destination) {
+  std::lock_guard lock(mutex_);
+  const auto it = held_.find(destination);
+  return {.unconfirmed = it == held_.end() ? 0 : it->second};
 }
 
 }  // namespace zv

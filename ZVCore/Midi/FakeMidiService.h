@@ -57,6 +57,9 @@ class FakeMidiService final : public MidiService {
   enum class Call { close, look };
   void stopAnswering(Call call, std::chrono::milliseconds atMost = std::chrono::seconds(30));
   void answerAgain();
+  /// What is sent from now on stays with the system and is never known to have arrived, as at a
+  /// JACK server stopped while the bytes were on their way; `false` lets what it holds arrive.
+  void holdSends(bool hold);
 
   // What the test looks at.
 
@@ -85,6 +88,7 @@ class FakeMidiService final : public MidiService {
   void connectSource(Ref inputPort, Ref source) override;
   void disconnectSource(Ref inputPort, Ref source) override;
   void send(Ref outputPort, Ref destination, const Bytes& packet) override;
+  Backlog backlog(Ref outputPort, Ref destination) override;
   bool isSystemAvailable() override;
   std::uint32_t systemLosses() override;
 
@@ -114,6 +118,9 @@ class FakeMidiService final : public MidiService {
   std::optional<std::string> sendFailure_;
   /// The bytes sends may still carry before they fail with `sendFailure_`.
   std::optional<std::size_t> sendBudget_;
+  bool holding_ = false;
+  /// Per destination: the bytes sent that the system holds.
+  std::map<Ref, std::size_t> held_;
   bool available_ = true;
   std::uint32_t losses_ = 0;
   /// Apart from the rest: a call that waits holds nothing else.
