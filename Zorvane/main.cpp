@@ -25,8 +25,12 @@ int main(int argc, char** argv) {
   // Before anything of the musician's is read or written, and before the MIDI ports: a start
   // beside a running copy on the same settings hands over to it and ends.
   Zorvane::SingleCopy copy({.folder = zv::ZVPrefsManager::defaultFolder()});
-  const auto claim = copy.claim();
-  if (claim == Zorvane::SingleCopy::Claim::held) return copy.endLaterStart();
+  auto claim = copy.claim();
+  if (claim == Zorvane::SingleCopy::Claim::held) {
+    // Beside a copy that began to end meanwhile, this start waited for it, and goes on.
+    if (const auto status = copy.handOver()) return *status;
+    claim = Zorvane::SingleCopy::Claim::first;
+  }
   // Outlives the delegate, which hands it the MIDI system to close at the end.
   Zorvane::MidiSystemClose midiClose;
   std::optional<Zorvane::AppDelegate> delegate;
@@ -43,7 +47,7 @@ int main(int argc, char** argv) {
   QApplication::exec();
   // The program ends from here: a later start waits for it to let go of the folders, and then
   // runs, rather than ask it to bring forward windows that are closing.
-  copy.stopListening();
+  copy.ending();
   delegate.reset();
   if (!midiClose.ended()) {
     // The MIDI system keeps its close waiting (a JACK server stopped). Everything of the
