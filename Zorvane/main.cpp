@@ -39,14 +39,14 @@ int main(int argc, char** argv) {
   Zorvane::quitOnTermination(app);
   Zorvane::addLibraryImages();
 
-  delegate.emplace(Zorvane::AppDelegate::Options{.main = zv::MainThreadExecutor::shared(), .midiClose = &midiClose});
+  delegate.emplace(Zorvane::AppDelegate::Options{
+      .main = zv::MainThreadExecutor::shared(), .endBegins = [&copy] { copy.ending(); }, .midiClose = &midiClose});
   // From here on a termination also answers the question a quit may be waiting on.
   Zorvane::quitOnTermination(app, [&delegate] { delegate->terminate(); });
   delegate->applicationWillFinishLaunching();
   QTimer::singleShot(0, &*delegate, [&delegate] { delegate->applicationDidFinishLaunching(); });
   QApplication::exec();
-  // The program ends from here: a later start waits for it to let go of the folders, and then
-  // runs, rather than ask it to bring forward windows that are closing.
+  // Said at the Quit already, unless the program ended before the delegate heard one.
   copy.ending();
   delegate.reset();
   if (!midiClose.ended()) {
