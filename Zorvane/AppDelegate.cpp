@@ -22,6 +22,7 @@
 #include <memory>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
@@ -110,6 +111,7 @@ AppDelegate::ModuleMenuItem::ModuleMenuItem(const QString& title, std::string uu
 AppDelegate::AppDelegate(Options options)
     : main_(options.main),
       openURL_(options.openURL ? std::move(options.openURL) : std::function<bool(const QUrl&)>(&QDesktopServices::openUrl)),
+      endBegins_(std::move(options.endBegins)),
       midiClose_(options.midiClose) {
   windows_ = options.makeWindows ? options.makeWindows() : std::make_unique<DocumentShellWindows>(main_);
 
@@ -441,7 +443,11 @@ void AppDelegate::retitleModuleMenus() {
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Quit && watched == qApp) {
-    if (holdQuit()) return true;
+    const bool held = holdQuit();
+    // Held for the objects on their way, or not held at all, the quit goes on to the end; held
+    // by the question of a state that could not be written, the musician may still stay.
+    if ((!held || quitHeld_) && endBegins_) std::exchange(endBegins_, nullptr)();
+    if (held) return true;
     prepareToQuit();
   }
   // While the quit waits, the windows take nothing more: an edit made now would never leave, and

@@ -80,6 +80,9 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
     zv::Executor* commands = nullptr;
     /// Opens the manual's address in the user's browser.
     std::function<bool(const QUrl&)> openURL;
+    /// Called once, on the main thread, as the program's end begins: from the Quit on, whatever
+    /// the end still waits for, nothing stops it.
+    std::function<void()> endBegins;
     /// Where the MIDI system is closed at the end, once everything else is written and ended,
     /// for as long as it answers (`midiSystemPatience` in the program); none: here, for as long
     /// as the system takes.
@@ -228,6 +231,8 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
 
   zv::Executor& main_;
   std::function<bool(const QUrl&)> openURL_;
+  /// Emptied once called.
+  std::function<void()> endBegins_;
   zv::BoundedClose* midiClose_ = nullptr;
 
   // Made in this order by the constructor, ended in the reverse order.

@@ -12,6 +12,7 @@
 #include <QLocalSocket>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
@@ -90,9 +91,33 @@ SingleCopy::~SingleCopy() { release(); }
 
 void SingleCopy::release() {
   // The address goes before the lock: a start that finds the lock free never finds a copy
-  // listening that is on its way out.
+  // listening that is on its way out. The word that this is ending goes after it: a start
+  // that finds the lock held and no such word beside it takes this for a copy that runs.
   stopListening();
+  const bool held = lock_ && lock_->isLocked();
   lock_.reset();
+  if (held && ending_) {
+    QFile mark(qtPath(endingFile()));
+    // A start that took the lock since may have a word of its own there by now.
+    if (mark.open(QIODevice::ReadOnly) && mark.read(256).toStdString() == ownEndingMark()) {
+      mark.close();
+      mark.remove();
+    }
+  }
+}
+
+void SingleCopy::ending() {
+  if (ending_ || !lock_ || !lock_->isLocked()) {
+    stopListening();
+    return;
+  }
+  ending_ = true;
+  // Said before the address goes: a start that finds nobody there finds the word already.
+  QSaveFile mark(qtPath(endingFile()));
+  if (!mark.open(QIODevice::WriteOnly) || mark.write(QByteArray::fromStdString(ownEndingMark())) < 0 || !mark.commit()) {
+    zv::print("Cannot write " + endingFile().string() + ": a start of Zorvane during this one's end says that it did not answer");
+  }
+  stopListening();
 }
 
 void SingleCopy::stopListening() {
@@ -101,6 +126,22 @@ void SingleCopy::stopListening() {
 }
 
 std::filesystem::path SingleCopy::lockFile() const { return options_.folder / lockFileName; }
+
+std::filesystem::path SingleCopy::endingFile() const { return options_.folder / endingFileName; }
+
+std::string SingleCopy::endingMark(qint64 pid) {
+  // The process and the computer, as the lock names its holder.
+  return std::to_string(pid) + "\n" + QSysInfo::machineHostName().toStdString() + "\n";
+}
+
+std::string SingleCopy::ownEndingMark() { return endingMark(QCoreApplication::applicationPid()); }
+
+bool SingleCopy::holderIsEnding() const {
+  if (holder_ <= 0 || !holderHost_.empty()) return false;
+  QFile mark(qtPath(endingFile()));
+  // A word left by a copy gone since names another process than the lock does.
+  return mark.open(QIODevice::ReadOnly) && mark.read(256).toStdString() == endingMark(holder_);
+}
 
 SingleCopy::Claim SingleCopy::claim() {
   if (options_.folder.empty()) {
@@ -112,25 +153,35 @@ SingleCopy::Claim SingleCopy::claim() {
   lock_ = std::make_unique<QLockFile>(qtPath(lockFile()));
   // A live copy's lock is never old enough to take: a copy runs for days.
   lock_->setStaleLockTime(0);
-  if (lock_->tryLock(0)) return Claim::first;
-  if (lock_->error() == QLockFile::LockFailedError) {
+  // A copy that is ending lets go of the lock to whichever start takes it first: a start that
+  // waited for it and lost finds the winner holding it, and asks that one forward.
+  for (;;) {
+    if (lock_->tryLock(0)) {
+      // What a copy said of its end beside the lock is a copy's gone since.
+      QFile::remove(qtPath(endingFile()));
+      return Claim::first;
+    }
+    if (lock_->error() != QLockFile::LockFailedError) break;
     qint64 pid = 0;
     QString host;
     QString application;
-    if (lock_->getLockInfo(&pid, &host, &application)) {
-      holder_ = pid;
-      if (!host.isEmpty() && host != QSysInfo::machineHostName()) holderHost_ = host.toStdString();
-      // A copy on another computer listens at an address of that computer's.
-      if (holderHost_.empty() && waitForEndingCopy()) return Claim::first;
-    } else if (QFileInfo(qtPath(lockFile())).lastModified().secsTo(QDateTime::currentDateTime()) > unreadLockSeconds &&
-               lock_->removeStaleLockFile() && lock_->tryLock(0)) {
-      // A lock that names nobody long after it was made is a copy's that ended before it could
-      // write its name (a power cut leaves the file empty); one that a live copy holds open
-      // cannot be removed.
-      return Claim::first;
+    if (!lock_->getLockInfo(&pid, &host, &application)) {
+      if (QFileInfo(qtPath(lockFile())).lastModified().secsTo(QDateTime::currentDateTime()) > unreadLockSeconds &&
+          lock_->removeStaleLockFile() && lock_->tryLock(0)) {
+        // A lock that names nobody long after it was made is a copy's that ended before it
+        // could write its name (a power cut leaves the file empty); one that a live copy holds
+        // open cannot be removed.
+        QFile::remove(qtPath(endingFile()));
+        return Claim::first;
+      }
+      return Claim::held;
     }
-    lock_.reset();
-    return Claim::held;
+    holder_ = pid;
+    holderHost_.clear();
+    if (!host.isEmpty() && host != QSysInfo::machineHostName()) holderHost_ = host.toStdString();
+    // A copy on another computer is never waited for: its end is that computer's business.
+    if (!holderIsEnding()) return Claim::held;
+    if (waitForEndingCopy()) return Claim::first;
   }
   zv::print("Cannot make the lock file " + lockFile().string() +
             ": a second start of Zorvane with these settings is not kept away from this one's files");
@@ -240,29 +291,23 @@ void SingleCopy::bringWindowsForward() {
   }
 }
 
-bool SingleCopy::listening() const {
-  QLocalSocket socket;
-  socket.connectToServer(serverName());
-  const bool connected = socket.waitForConnected(500);
-  socket.abort();
-  return connected;
-}
-
 bool SingleCopy::waitForEndingCopy() {
-  const QDeadlineTimer deadline(options_.endingWait);
+  // No time limit: the copy's end waits for the object on its way, which may take minutes at a
+  // slow port and fails by itself when the port stops taking bytes, and a copy that dies
+  // meanwhile lets go of the lock as it goes. Its windows say what it waits for.
   const QDeadlineTimer sayAfter(std::chrono::milliseconds(500));
   bool said = false;
-  while (!listening()) {
+  while (holderIsEnding()) {
     // Whether the holder has let go of the lock (or ended without), looked at every tenth of a
     // second meanwhile.
     if (lock_->tryLock(100)) return true;
-    if (deadline.hasExpired()) return false;
     if (!said && sayAfter.hasExpired()) {
       said = true;
       zv::print("Zorvane is ending with the settings in " + options_.folder.string() + holderText() + ": this start waits for it");
     }
   }
-  return false;
+  // Its word goes after its lock: the lock is free now, or another start took it.
+  return lock_->tryLock(0);
 }
 
 bool SingleCopy::askForward(std::chrono::milliseconds wait) const {
@@ -273,7 +318,7 @@ bool SingleCopy::askForward(std::chrono::milliseconds wait) const {
   for (;;) {
     socket.connectToServer(name);
     if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) break;
-    if (deadline.hasExpired()) return false;
+    if (deadline.hasExpired() || holderIsEnding()) return false;
     QThread::msleep(50);
   }
   socket.write(forwardRequest);
@@ -299,8 +344,14 @@ std::string SingleCopy::notAnsweredText() const {
          " and did not answer: this start ends and changes nothing.";
 }
 
-int SingleCopy::endLaterStart(std::chrono::milliseconds wait) {
-  const bool cameForward = askForward(wait);
+std::optional<int> SingleCopy::handOver(std::chrono::milliseconds wait) {
+  bool cameForward = askForward(wait);
+  // It began to end between this start's look at the lock and its question (which its end left
+  // unanswered).
+  if (!cameForward && holderIsEnding()) {
+    if (claim() == Claim::first) return std::nullopt;
+    cameForward = askForward(wait);
+  }
   const std::string line = cameForward ? handedOverText() : notAnsweredText();
   zv::print(line);
   const QString platform = QGuiApplication::platformName();

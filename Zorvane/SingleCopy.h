@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace Zorvane {
 /// back whole, so two copies on one set of folders undo each other's edits without a word. The
 /// first copy holds a lock file in its settings folder and listens for later starts; a later
 /// start finds the lock held, asks the first copy to bring its windows to the front, says so and
-/// ends before it reads or writes anything of the musician's.
+/// ends before it reads or writes anything of the musician's; a start beside a copy that is
+/// ending waits for it, and then runs.
 class SingleCopy {
  public:
   struct Options {
@@ -31,9 +33,6 @@ class SingleCopy {
     std::filesystem::path folder;
     /// The private folder in which the first copy listens; empty: the user's runtime folder.
     QString socketFolder;
-    /// How long a later start waits for a copy that is ending (it no longer listens, and still
-    /// holds the lock) to let go of the lock.
-    std::chrono::milliseconds endingWait = std::chrono::seconds(20);
   };
 
   enum class Claim {
@@ -48,6 +47,8 @@ class SingleCopy {
 
   /// The lock file's name in the settings folder.
   static constexpr const char* lockFileName = "Zorvane.lock";
+  /// Beside the lock: the copy that holds it names itself there once its end has begun.
+  static constexpr const char* endingFileName = "Zorvane.ending";
 
   explicit SingleCopy(Options options);
   ~SingleCopy();
@@ -56,9 +57,8 @@ class SingleCopy {
 
   /// Takes the lock. A copy that ended without letting go of it (a crash, a kill) holds nothing:
   /// its lock names a process that is gone, and is taken over. A live copy's lock is held however
-  /// long it has been held; but a copy of this computer that no longer listens is ending (or has
-  /// just taken the lock and listens a moment later): the lock is taken once it lets go, within
-  /// the ending wait.
+  /// long it has been held; but a copy of this computer that has said it is ending is waited for,
+  /// for as long as it still says so and lives, and the lock is taken once it lets go.
   Claim claim();
   /// The process that holds the lock, after `held`.
   qint64 holder() const { return holder_; }
@@ -68,25 +68,31 @@ class SingleCopy {
   /// those minimised come back too when every window is; when no window is shown at all,
   /// `showSomeWindow` runs instead. Everything happens on the main thread, in its event loop.
   void listen(std::function<void()> showSomeWindow);
-  /// As the first copy, once it ends: later starts find nobody listening, and wait for it to let
-  /// go of the lock rather than ask it forward.
+  /// As the first copy, from the moment its end begins (once; later calls change nothing): it
+  /// says beside the lock that it is ending and stops listening, so that later starts wait for
+  /// it to let go of the lock, and then run, rather than ask forward windows that are closing.
+  void ending();
+  /// Stops answering later starts, without a word of why: they find the copy unreachable.
   void stopListening();
   /// Lets go of the address and the lock now, as the end of this does.
   void release();
 
   /// As a later start: asks the first copy to come to the front and waits for its answer, at most
-  /// `wait` in all. Answers whether it came.
+  /// `wait` in all, or until it says it is ending. Answers whether it came.
   bool askForward(std::chrono::milliseconds wait) const;
 
-  /// A later start's end: asks the first copy forward, waiting at most `wait` (long enough for a
-  /// copy still starting to come to its event loop), says in one line (and, on a screen, in a
-  /// dialog when the first copy did not answer) what happened, and answers the exit status.
-  int endLaterStart(std::chrono::milliseconds wait = std::chrono::seconds(3));
+  /// A later start, after `held`: asks the first copy forward, waiting at most `wait` (long
+  /// enough for a copy still starting to come to its event loop), says in one line (and, on a
+  /// screen, in a dialog when the first copy did not answer) what happened, and answers the exit
+  /// status. When the first copy began to end meanwhile, this start waits for it instead as
+  /// `claim` does, and answers nothing once it holds the lock: it goes on as the first copy.
+  std::optional<int> handOver(std::chrono::milliseconds wait = std::chrono::seconds(3));
 
   /// The address the first copy listens at: the socket folder and a name of the settings folder,
   /// so that copies on other folders listen apart.
   QString serverName() const;
   std::filesystem::path lockFile() const;
+  std::filesystem::path endingFile() const;
 
   /// What a later start says, after `held`.
   std::string handedOverText() const;
@@ -96,15 +102,21 @@ class SingleCopy {
   /// Makes the window the one last worked in.
   void workedIn(QWindow* window);
   void bringWindowsForward();
-  /// Whether a copy takes connections at the address.
-  bool listening() const;
-  /// Waits, while nobody listens, for the holder to let go of the lock; answers whether this
-  /// took it.
+  /// What a copy of this computer writes beside the lock as its end begins.
+  static std::string endingMark(qint64 pid);
+  static std::string ownEndingMark();
+  /// Whether the holder of the lock, a copy of this computer, has said that it is ending.
+  bool holderIsEnding() const;
+  /// Waits, while the holder says it is ending, for it to let go of the lock; answers whether
+  /// this took it.
   bool waitForEndingCopy();
   std::string holderText() const;
 
   Options options_;
+  /// Kept after `held`, unlocked, for a start that waits for the holder's end.
   std::unique_ptr<QLockFile> lock_;
+  /// Whether this copy's end has begun, and it wrote so beside the lock.
+  bool ending_ = false;
   qint64 holder_ = 0;
   /// The computer the holder runs on, when it is not this one.
   std::string holderHost_;

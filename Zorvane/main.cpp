@@ -25,8 +25,12 @@ int main(int argc, char** argv) {
   // Before anything of the musician's is read or written, and before the MIDI ports: a start
   // beside a running copy on the same settings hands over to it and ends.
   Zorvane::SingleCopy copy({.folder = zv::ZVPrefsManager::defaultFolder()});
-  const auto claim = copy.claim();
-  if (claim == Zorvane::SingleCopy::Claim::held) return copy.endLaterStart();
+  auto claim = copy.claim();
+  if (claim == Zorvane::SingleCopy::Claim::held) {
+    // Beside a copy that began to end meanwhile, this start waited for it, and goes on.
+    if (const auto status = copy.handOver()) return *status;
+    claim = Zorvane::SingleCopy::Claim::first;
+  }
   // Outlives the delegate, which hands it the MIDI system to close at the end.
   zv::BoundedClose midiClose(Zorvane::AppDelegate::midiSystemPatience);
   std::optional<Zorvane::AppDelegate> delegate;
@@ -35,15 +39,15 @@ int main(int argc, char** argv) {
   Zorvane::quitOnTermination(app);
   Zorvane::addLibraryImages();
 
-  delegate.emplace(Zorvane::AppDelegate::Options{.main = zv::MainThreadExecutor::shared(), .midiClose = &midiClose});
+  delegate.emplace(Zorvane::AppDelegate::Options{
+      .main = zv::MainThreadExecutor::shared(), .endBegins = [&copy] { copy.ending(); }, .midiClose = &midiClose});
   // From here on a termination also answers the question a quit may be waiting on.
   Zorvane::quitOnTermination(app, [&delegate] { delegate->terminate(); });
   delegate->applicationWillFinishLaunching();
   QTimer::singleShot(0, &*delegate, [&delegate] { delegate->applicationDidFinishLaunching(); });
   QApplication::exec();
-  // The program ends from here: a later start waits for it to let go of the folders, and then
-  // runs, rather than ask it to bring forward windows that are closing.
-  copy.stopListening();
+  // Said at the Quit already, unless the program ended before the delegate heard one.
+  copy.ending();
   delegate.reset();
   if (!midiClose.ended()) {
     // The MIDI system keeps its close waiting (a JACK server stopped). Everything of the

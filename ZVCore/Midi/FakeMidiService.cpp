@@ -69,6 +69,12 @@ void FakeMidiService::failSendsAfter(std::size_t bytes, std::string cause) {
   sendBudget_ = bytes;
 }
 
+void FakeMidiService::holdSends(bool hold) {
+  std::lock_guard lock(mutex_);
+  holding_ = hold;
+  if (!hold) held_.clear();
+}
+
 std::vector<FakeMidiService::SentPacket> FakeMidiService::sentPackets() const {
   std::lock_guard lock(mutex_);
   return sent_;
@@ -216,19 +222,22 @@ void FakeMidiService::send(Ref outputPort, Ref destination, const Bytes& packet)
   if (sendBudget_) *sendBudget_ -= packet.size();
   if (doubting_) doubtedSent_ += packet.size();
   sent_.push_back(SentPacket{outputPort, destination, packet});
+  if (holding_) held_[destination] += packet.size();
+}
+
+MidiService::Backlog FakeMidiService::backlog(Ref /*outputPort*/, Ref destination) {
+  std::lock_guard lock(mutex_);
+  // What it holds is the latest sent; what went in doubt came before that.
+  const auto it = held_.find(destination);
+  const std::size_t doubted = doubtedSent_ - doubtedTold_;
+  doubtedTold_ = doubtedSent_;
+  return {.unconfirmed = it == held_.end() ? 0 : it->second, .doubted = doubted};
 }
 
 void FakeMidiService::doubtSends(bool doubt) {
   std::lock_guard lock(mutex_);
   doubting_ = doubt;
   doubtedSent_ = doubtedTold_ = 0;
-}
-
-MidiService::Backlog FakeMidiService::backlog(Ref, Ref) {
-  std::lock_guard lock(mutex_);
-  const std::size_t doubted = doubtedSent_ - doubtedTold_;
-  doubtedTold_ = doubtedSent_;
-  return {0, doubted};
 }
 
 }  // namespace zv

@@ -66,6 +66,9 @@ class FakeMidiService final : public MidiService {
   /// sent to, one after another, each taking this long, as a JACK server takes a cycle or two
   /// for each client of ours; it tells a bounded close it runs in of each (`BoundedClose`).
   void setPortCloseTime(std::chrono::milliseconds each);
+  /// What is sent from now on stays with the system and is never known to have arrived, as at a
+  /// JACK server stopped while the bytes were on their way; `false` lets what it holds arrive.
+  void holdSends(bool hold);
 
   // What the test looks at.
 
@@ -126,6 +129,9 @@ class FakeMidiService final : public MidiService {
   std::optional<std::string> sendFailure_;
   /// The bytes sends may still carry before they fail with `sendFailure_`.
   std::optional<std::size_t> sendBudget_;
+  bool holding_ = false;
+  /// Per destination: the bytes sent that the system holds.
+  std::map<Ref, std::size_t> held_;
   bool available_ = true;
   bool doubting_ = false;
   /// The bytes sent while in doubt, and how many of them a backlog has told.

@@ -115,6 +115,8 @@ struct ClockedShell {
   zv::Executor& main = clock.executor("main");
   zv::FakeMidiService fake;
   zv::MidiService::Ref d50 = fake.addDestination("D-50", d50Port);
+  /// What the program does as its end begins.
+  std::function<void()> onEnd;
   std::unique_ptr<AppDelegate> delegate;
 
   ClockedShell() {
@@ -125,7 +127,11 @@ struct ClockedShell {
                                                                   .midiActions = &clock.executor("ZVMidiEngine.actions"),
                                                                   .midiTimer = &clock.executor("timer"),
                                                                   .commands = &clock.executor(zv::RxMidiCommunicator::queueName),
-                                                                  .openURL = [](const QUrl&) { return true; }});
+                                                                  .openURL = [](const QUrl&) { return true; },
+                                                                  .endBegins =
+                                                                      [this] {
+                                                                        if (onEnd) onEnd();
+                                                                      }});
     delegate->applicationWillFinishLaunching();
     delegate->applicationDidFinishLaunching();
   }
@@ -376,12 +382,69 @@ TEST(LongSendQuit, QuitAndTerminationEndOnlyOnceTheWholeBankHasLeft) {
   }
 }
 
+// A Save to Synth that the MIDI system takes and never delivers, as a JACK server stopped while
+// the patch is on its way, then Quit: the quit waits for the patch until its port counts as
+// stalled. A start of the program made meanwhile is told that this copy is ending, waits for it,
+// and runs once it has ended.
+TEST(LongSendQuit, AStartWhileTheQuitWaitsOnASendWaitsForTheEndAndThenRuns) {
+  ClockedShell s;
+  AppDelegate& d = *s.delegate;
+  const std::shared_ptr<zv::SynthModule> module = s.addSlowD50(false);
+  ASSERT_TRUE(module);
+  QTemporaryDir copyFolder;
+  const SingleCopy::Options copyOptions{.folder = std::filesystem::path(copyFolder.path().toStdString()) / "config" / "",
+                                        .socketFolder = copyFolder.path()};
+  SingleCopy first(copyOptions);
+  ASSERT_EQ(first.claim(), SingleCopy::Claim::first);
+  first.listen([&d] { d.showMyModulesWindow(); });
+  s.onEnd = [&first] { first.ending(); };
+  // At the port's full pace: the quit's wait is the stall, not the bank's time on the wire.
+  d.prefsManager().handle(zv::ZVPrefsManager::Action::setBytesPerSec(3125, d50Port));
+  s.fake.holdSends(true);
+  std::size_t from = 0;
+  ASSERT_TRUE(s.startSave(module, false, from));
+
+  SingleCopy later(copyOptions);
+  zv::ConsoleCapture console;
+  std::future<SingleCopy::Claim> claimed;
+  std::optional<zv::Duration> asked;
+  bool ranDuringTheQuit = false;
+  const int code = s.execOnClock(60s, [&](zv::Duration now) {
+    if (!asked && now >= 1s) {
+      asked = now;
+      d.quitItem()->trigger();
+      return;
+    }
+    if (!asked) return;
+    if (now >= *asked + 1s && !claimed.valid()) claimed = std::async(std::launch::async, [&later] { return later.claim(); });
+    if (claimed.valid() && claimed.wait_for(0s) == std::future_status::ready) ranDuringTheQuit = true;
+  });
+  ASSERT_EQ(code, 0) << "the program did not quit";
+  ASSERT_TRUE(claimed.valid()) << "the quit did not wait for the patch";
+  EXPECT_FALSE(ranDuringTheQuit) << "the start made during the quit did not wait for its end";
+  const std::string waits = "Zorvane is ending with the settings in " + copyOptions.folder.string() + " (process " +
+                            std::to_string(QCoreApplication::applicationPid()) + "): this start waits for it";
+  const auto said = [&] {
+    const auto lines = console.lines();
+    return std::find(lines.begin(), lines.end(), waits) != lines.end();
+  };
+  // What the program's end does after its loop, and then its process ends.
+  EXPECT_TRUE(zv::testing::processEventsUntil(said, 2s)) << "the start did not say that it waits";
+  EXPECT_EQ(claimed.wait_for(0s), std::future_status::timeout) << "the start did not wait for the end";
+  s.delegate.reset();
+  first.release();
+  ASSERT_EQ(claimed.wait_for(3s), std::future_status::ready) << "the start still waits after the end";
+  EXPECT_EQ(claimed.get(), SingleCopy::Claim::first) << "the start did not run after the end";
+  for (const auto& line : console.lines()) EXPECT_EQ(line.find("already running"), std::string::npos) << line;
+}
+
 // The bank's Save to Synth from the Patch window, the window closed (the bank goes on: it is one
 // object), then the modules window, the last one: the program quits, and waits some two minutes
 // for the bank. From the close on a window is on the screen that says which module's send the
 // quit waits for and how far it is: the modules window comes back and says so in its notice bar.
-// It comes back again after the window manager's close, and a second start of the program
-// meanwhile brings it forward. The program ends once the bank has left, every message whole.
+// It comes back again after the window manager's close. A second start of the program meanwhile
+// is told that this copy is ending, and brings forward none of its windows. The program ends once
+// the bank has left, every message whole.
 TEST(LongSendQuit, AQuitWithNoWindowOpenShowsAWindowThatSaysWhatItWaitsFor) {
   ClockedShell s;
   AppDelegate& d = *s.delegate;
@@ -402,6 +465,7 @@ TEST(LongSendQuit, AQuitWithNoWindowOpenShowsAWindowThatSaysWhatItWaitsFor) {
   SingleCopy first(copyOptions);
   ASSERT_EQ(first.claim(), SingleCopy::Claim::first);
   first.listen([&d] { d.showMyModulesWindow(); });
+  s.onEnd = [&first] { first.ending(); };
   SingleCopy later(copyOptions);
   ASSERT_EQ(later.claim(), SingleCopy::Claim::held);
   std::future<bool> forward;
@@ -456,7 +520,7 @@ TEST(LongSendQuit, AQuitWithNoWindowOpenShowsAWindowThatSaysWhatItWaitsFor) {
   });
   EXPECT_EQ(code, 0) << "the program did not quit";
   ASSERT_TRUE(forward.valid());
-  EXPECT_TRUE(forward.get()) << "the running copy did not come forward";
+  EXPECT_FALSE(forward.get()) << "the copy that is ending was asked to bring its windows forward";
   ASSERT_TRUE(asked && lastByte);
   EXPECT_GT(*lastByte - *asked, 90s) << "the bank went faster than its port's pace";
   EXPECT_EQ(gap, "") << "while the bank was still leaving";

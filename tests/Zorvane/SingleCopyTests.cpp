@@ -34,11 +34,7 @@ struct Folders {
     QDir(root.path()).mkpath(QStringLiteral("run"));
     return root.path() + QStringLiteral("/run");
   }
-  /// The first copies here hold the lock without listening, as one that is ending does: a later
-  /// start waits for it no longer than it takes to see that it stays.
-  SingleCopy::Options options() const {
-    return {.folder = settings(), .socketFolder = sockets(), .endingWait = std::chrono::milliseconds(300)};
-  }
+  SingleCopy::Options options() const { return {.folder = settings(), .socketFolder = sockets()}; }
 };
 
 /// Asks the first copy forward from another thread, as a later start's process would, while this
@@ -75,7 +71,7 @@ TEST(SingleCopy, ALiveCopysLockIsHeldHoweverLongItHasBeenWhileItsOwnerLives) {
   // folder is another copy's business, at an address of its own.
   const auto link = std::filesystem::path(folders.root.path().toStdString()) / "linked";
   std::filesystem::create_directory_symlink(folders.settings().parent_path(), link);
-  SingleCopy viaLink({.folder = link / "", .socketFolder = folders.sockets(), .endingWait = std::chrono::milliseconds(300)});
+  SingleCopy viaLink({.folder = link / "", .socketFolder = folders.sockets()});
   EXPECT_EQ(viaLink.claim(), SingleCopy::Claim::held);
   EXPECT_EQ(viaLink.serverName(), first.serverName());
   Folders elsewhere;
@@ -85,8 +81,73 @@ TEST(SingleCopy, ALiveCopysLockIsHeldHoweverLongItHasBeenWhileItsOwnerLives) {
 
   // The first copy here does not listen: a later start's question goes unanswered, and it says so.
   zv::ConsoleCapture console;
-  EXPECT_EQ(later.endLaterStart(std::chrono::milliseconds(200)), 1);
+  EXPECT_EQ(later.handOver(std::chrono::milliseconds(200)), 1);
   EXPECT_EQ(console.lines(), (std::vector<std::string>{later.notAnsweredText()}));
+}
+
+// A copy that a start cannot reach (it listens in another runtime folder, or could not listen)
+// is one that runs: the start asks it forward for as long as it asks any copy, and says only
+// that it did not answer.
+TEST(SingleCopy, ALaterStartBesideALiveCopyItCannotReachSaysItDidNotAnswerAndEnds) {
+  using namespace std::chrono_literals;
+  for (const bool listensElsewhere : {true, false}) {
+    SCOPED_TRACE(listensElsewhere ? "it listens in another runtime folder" : "it does not listen");
+    Folders folders;
+    QTemporaryDir otherRuntime;
+    SingleCopy first({.folder = folders.settings(), .socketFolder = otherRuntime.path()});
+    ASSERT_EQ(first.claim(), SingleCopy::Claim::first);
+    if (listensElsewhere) first.listen([] {});
+
+    SingleCopy later(folders.options());
+    zv::ConsoleCapture console;
+    const auto from = std::chrono::steady_clock::now();
+    ASSERT_EQ(later.claim(), SingleCopy::Claim::held);
+    const auto looked = std::chrono::steady_clock::now();
+    EXPECT_EQ(later.handOver(400ms), 1);
+    const auto asked = std::chrono::steady_clock::now() - looked;
+    EXPECT_LT(looked - from, 1s) << "the start waited for a copy that runs";
+    EXPECT_GE(asked, 400ms);
+    EXPECT_LT(asked, 1500ms);
+    EXPECT_EQ(console.lines(), (std::vector<std::string>{later.notAnsweredText()}));
+    EXPECT_FALSE(std::filesystem::exists(folders.settings() / SingleCopy::endingFileName));
+  }
+}
+
+// From the moment its end begins, a copy tells a later start so, whether the start looks at the
+// lock after that or asks it forward after that: the start waits, however long the end takes, and
+// runs once the copy has let go.
+TEST(SingleCopy, ALaterStartBesideACopyThatHasBegunToEndWaitsForItAndRuns) {
+  using namespace std::chrono_literals;
+  for (const bool askedAfter : {false, true}) {
+    SCOPED_TRACE(askedAfter ? "it begins to end after the start's look at the lock" : "it has begun to end before");
+    Folders folders;
+    auto first = std::make_unique<SingleCopy>(folders.options());
+    ASSERT_EQ(first->claim(), SingleCopy::Claim::first);
+    first->listen([] {});
+    SingleCopy later(folders.options());
+    zv::ConsoleCapture console;
+    std::future<bool> runs;
+    if (askedAfter) {
+      ASSERT_EQ(later.claim(), SingleCopy::Claim::held);
+      first->ending();
+      runs = std::async(std::launch::async, [&later] { return later.handOver(5s) == std::nullopt; });
+    } else {
+      first->ending();
+      runs = std::async(std::launch::async, [&later] { return later.claim() == SingleCopy::Claim::first; });
+    }
+    processEventsUntil([] { return false; }, 600ms);
+    ASSERT_EQ(runs.wait_for(0s), std::future_status::timeout) << "the start did not wait for the copy's end";
+    EXPECT_EQ(console.lines(),
+              (std::vector<std::string>{"Zorvane is ending with the settings in " + folders.settings().string() + " (process " +
+                                        std::to_string(QCoreApplication::applicationPid()) + "): this start waits for it"}));
+    first.reset();
+    ASSERT_EQ(runs.wait_for(3s), std::future_status::ready) << "the start still waits after the copy's end";
+    EXPECT_TRUE(runs.get()) << "the start did not run after the copy's end";
+    EXPECT_FALSE(std::filesystem::exists(folders.settings() / SingleCopy::endingFileName));
+    // It holds the folders now, and runs: a start beside it is told so at once.
+    SingleCopy third(folders.options());
+    EXPECT_EQ(third.claim(), SingleCopy::Claim::held);
+  }
 }
 
 // A lock that names no process is a copy's that ended before it wrote its name, once it is older
