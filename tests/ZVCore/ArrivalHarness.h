@@ -66,6 +66,10 @@ struct ArrivalSystem {
   MidiService::Backlog backlog() {
     confirmDue();
     if (doubtTo > 0) {
+      // What was handed on since the doubt is in doubt with it: a word never confirms bytes
+      // after those it puts in doubt.
+      doubtTo = wire.size();
+      handed.clear();
       const std::size_t d = doubtTo - doubtFrom;
       toldTo = confirmedTo = std::max(confirmedTo, doubtTo);
       doubtFrom = doubtTo = 0;
