@@ -232,6 +232,24 @@ TEST_F(ArrivalFixture, DoubtsWithNothingEverConfirmedFailTheSendWithTrueWords) {
   EXPECT_TRUE(module.units.empty());
 }
 
+// One object (a voice bank of one long message) that the system never confirms: the send gives up
+// and says that it went out whole, and that whether it arrived is not known.
+TEST_F(ArrivalFixture, AnObjectNeverConfirmedIsSaidToHaveGoneOutWhole) {
+  system.lag = 1h;
+  Module module(scheduler, "rx", destination, 7);
+  Command send = Command::sendMsg(patch(1, 0, 4104));
+  send.job = RxMidi::newSendJob();
+  module.commands.onNext(send);
+  const auto result = runUntilEnd(module, send.job, 600s, 100ms, [&] { system.doubtAll(false); });
+  ASSERT_TRUE(result);
+  EXPECT_NE(result->find(RxMidiCommunicator::unsureDestination), std::string::npos) << *result;
+  EXPECT_NE(result->find("\nIt went out whole, but whether it arrived is not known."), std::string::npos) << *result;
+  EXPECT_EQ(module.doubted, (std::vector<int>{0}));
+  EXPECT_TRUE(module.units.empty());
+  system.lag = 30ms;
+  system.clear();
+}
+
 // A patch doubted time after time, never confirmed meanwhile, that then gets through: 31 go-backs
 // in a row are given, and the send completes; a confirmed patch starts the count again, so a long
 // send doubted more often than that in all still completes.
@@ -449,6 +467,42 @@ TEST_F(ArrivalFixture, AGoBackSendsADumpAndItsStoreAgainTogetherSoEverySlotHolds
     }
   }
   system.lag = 30ms;
+}
+
+// A bank whose port fails on its way: the sheet's count says what arrived whole, what went out in
+// part and what never went, in words that fit their numbers. A patch known to have arrived whose
+// pause is cut by the failure counts whole, and is recorded.
+TEST_F(ArrivalFixture, APortFailingInASendSaysWhatOfItArrivedInTrueWords) {
+  struct Case {
+    const char* when;
+    std::size_t wire;
+    Duration after;
+    std::vector<int> places;
+    const char* words;
+  };
+  for (const Case& c :
+       {Case{
+            "in the pause after the first patch arrived", 100, 60ms, {0}, "\n1 of the 3 patches was sent whole; the others were not sent."},
+        Case{"inside the third patch", 250, 0ms, {0, 1}, "\n2 of the 3 patches were sent whole; 1 went out in part."},
+        Case{"inside the second patch",
+             150,
+             0ms,
+             {0},
+             "\n1 of the 3 patches was sent whole; 1 went out in part; the other was not sent."}}) {
+    SCOPED_TRACE(c.when);
+    Module module(scheduler, std::string("rx ") + c.when, destination, 60 + c.wire);
+    const Command send = bank(1, 3, 100, 0.2);
+    module.commands.onNext(send);
+    for (int k = 0; k < 5000 && system.wire.size() < c.wire; ++k) scheduler.advanceBy(1ms);
+    scheduler.advanceBy(c.after);
+    // As the engine does when the port goes.
+    module.runner->setSendChannel(std::nullopt);
+    const auto end = runUntilEnd(module, send.job, 10s);
+    ASSERT_TRUE(end);
+    EXPECT_NE(end->find(c.words), std::string::npos) << *end;
+    EXPECT_EQ(module.places, c.places);
+    system.clear();
+  }
 }
 
 // A whole bank of ten messages, one object, whose port fails on its way: once a message of it is
