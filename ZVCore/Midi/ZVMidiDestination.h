@@ -121,8 +121,9 @@ class ZVMidiDestination {
   /// Another owner's message is never touched.
   void flush(std::uint64_t owner = 0);
   /// As `flush`, and the message on its way goes as well where it is `owner`'s (or with owner
-  /// 0): the rest of it never leaves, and nothing more is told of what of the owner's has left.
-  /// For a send that has ended as failed, none of whose bytes may reach the instrument any more.
+  /// 0): the rest of it never leaves. What of the owner's had left is still told of in its turn,
+  /// to the channel it was sent through only. For a send that has ended as failed, none of whose
+  /// bytes may reach the instrument any more.
   void abort(std::uint64_t owner = 0);
   /// The chunk handed on last did not leave, or the destination takes nothing now: its count is
   /// not reported, everything queued is dropped, the message on its way with it (the rest of a

@@ -656,6 +656,40 @@ TEST(WholeBankSave, ACancelOfAWholeBankKeepsItsSheetUntilTheBankHasLeft) {
   EXPECT_NE(w.account().find("Complete!"), std::string::npos) << w.account();
 }
 
+// The DX7's Save to Synth, its bank on its way, canceled on a MIDI system that can no longer tell
+// whether what it was handed arrived: the bank leaves whole and nothing goes again. The account
+// says it went out and that whether it arrived is not known, never that nothing was written; the
+// slot is not shown written, and the bank is no longer taken for the instrument's.
+TEST(WholeBankSave, ASaveCanceledInDoubtSaysItWentOut) {
+  SavingWindow w("omberly.dx7", 96);
+  ASSERT_TRUE(w.truss && w.held);
+  OmberlyFixtures::ModuleRun& run = w.run;
+  SynthEditor& editor = run.editor();
+  const auto before = editor.bank(w.bank)->anyBodyData();
+  w.held->showWindow();
+  w.window().window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.window().window()));
+  run.fake.doubtSends(true);
+  const auto from = w.save();
+  ASSERT_TRUE(from);
+  run.clock.advanceBy(300ms);
+  ASSERT_GT(run.mark(), *from) << "the bank is on its way";
+  // As the window system hands the key to the window the musician is in.
+  QTest::keyClick(w.window().window()->windowHandle(), Qt::Key_Escape);
+  for (int k = 0; k < 100 && w.account().empty(); ++k) {
+    run.clock.advanceBy(100ms);
+    QApplication::processEvents();
+  }
+  run.fake.doubtSends(false);
+  const std::string text = w.account();
+  EXPECT_NE(text.find("Canceled."), std::string::npos) << text;
+  EXPECT_NE(text.find("Went out, but whether it arrived is not known: "), std::string::npos) << text;
+  EXPECT_EQ(text.find("Nothing was written"), std::string::npos) << text;
+  EXPECT_EQ(wireSince(run, *from).size(), 4104u) << "something went again, or the bank did not leave whole";
+  EXPECT_EQ(editor.bank(w.bank)->anyBodyData(), before) << "a slot is shown written";
+  EXPECT_FALSE(editor.instrumentHasBank(w.bank));
+}
+
 // The DX7's Save to Synth from its Voice window: the whole bank, one 4,104-byte message that
 // cannot stop half way. Escape in the window 0.3 s in, before the save's sheet is due: the sheet
 // comes within a moment, saying that what is on its way is being finished, stays for as long as
