@@ -251,6 +251,20 @@ struct ClockedShell {
   }
 };
 
+/// The shell's copy of the program on user folders of its own: it holds them, answers later
+/// starts as the program does, and says it is ending once the shell's end begins.
+struct AnsweringCopy {
+  QTemporaryDir folder;
+  SingleCopy::Options options{.folder = std::filesystem::path(folder.path().toStdString()) / "config" / "", .socketFolder = folder.path()};
+  SingleCopy first{options};
+  const bool holds = first.claim() == SingleCopy::Claim::first;
+
+  explicit AnsweringCopy(ClockedShell& s) {
+    first.listen([&d = *s.delegate] { d.showMyModulesWindow(); });
+    s.onEnd = [this] { first.ending(); };
+  }
+};
+
 }  // namespace
 
 // The whole bank saved at 230 bytes a second (some 130 s on the wire), and 10 s in: Quit in
@@ -391,13 +405,9 @@ TEST(LongSendQuit, AStartWhileTheQuitWaitsOnASendWaitsForTheEndAndThenRuns) {
   AppDelegate& d = *s.delegate;
   const std::shared_ptr<zv::SynthModule> module = s.addSlowD50(false);
   ASSERT_TRUE(module);
-  QTemporaryDir copyFolder;
-  const SingleCopy::Options copyOptions{.folder = std::filesystem::path(copyFolder.path().toStdString()) / "config" / "",
-                                        .socketFolder = copyFolder.path()};
-  SingleCopy first(copyOptions);
-  ASSERT_EQ(first.claim(), SingleCopy::Claim::first);
-  first.listen([&d] { d.showMyModulesWindow(); });
-  s.onEnd = [&first] { first.ending(); };
+  AnsweringCopy copy(s);
+  ASSERT_TRUE(copy.holds);
+  const SingleCopy::Options& copyOptions = copy.options;
   // At the port's full pace: the quit's wait is the stall, not the bank's time on the wire.
   d.prefsManager().handle(zv::ZVPrefsManager::Action::setBytesPerSec(3125, d50Port));
   s.fake.holdSends(true);
@@ -432,7 +442,7 @@ TEST(LongSendQuit, AStartWhileTheQuitWaitsOnASendWaitsForTheEndAndThenRuns) {
   EXPECT_TRUE(zv::testing::processEventsUntil(said, 2s)) << "the start did not say that it waits";
   EXPECT_EQ(claimed.wait_for(0s), std::future_status::timeout) << "the start did not wait for the end";
   s.delegate.reset();
-  first.release();
+  copy.first.release();
   ASSERT_EQ(claimed.wait_for(3s), std::future_status::ready) << "the start still waits after the end";
   EXPECT_EQ(claimed.get(), SingleCopy::Claim::first) << "the start did not run after the end";
   for (const auto& line : console.lines()) EXPECT_EQ(line.find("already running"), std::string::npos) << line;
@@ -459,13 +469,9 @@ TEST(LongSendQuit, AQuitWithNoWindowOpenShowsAWindowThatSaysWhatItWaitsFor) {
   QPointer<QWidget> patchWindow = held->window();
 
   // This copy answers later starts as the program does.
-  QTemporaryDir copyFolder;
-  const SingleCopy::Options copyOptions{.folder = std::filesystem::path(copyFolder.path().toStdString()) / "config" / "",
-                                        .socketFolder = copyFolder.path()};
-  SingleCopy first(copyOptions);
-  ASSERT_EQ(first.claim(), SingleCopy::Claim::first);
-  first.listen([&d] { d.showMyModulesWindow(); });
-  s.onEnd = [&first] { first.ending(); };
+  AnsweringCopy copy(s);
+  ASSERT_TRUE(copy.holds);
+  const SingleCopy::Options& copyOptions = copy.options;
   SingleCopy later(copyOptions);
   ASSERT_EQ(later.claim(), SingleCopy::Claim::held);
   std::future<bool> forward;

@@ -155,6 +155,14 @@ std::vector<WholeBank> offeredWholeBanks() {
   return out;
 }
 
+/// The first bank of the model `productId` that `offeredWholeBanks` lists; none where it lists none.
+std::optional<WholeBank> offeredWholeBank(const std::string& productId) {
+  for (auto& model : offeredWholeBanks()) {
+    if (model.productId == productId) return std::move(model);
+  }
+  return std::nullopt;
+}
+
 /// The messages in `bytes`, each from its F0.
 std::vector<Bytes> messagesOf(const Bytes& bytes) {
   std::vector<Bytes> out;
@@ -342,9 +350,8 @@ TEST(WholeBankSave, EveryModelKeepsWhetherTheInstrumentHasItsBankOverARestart) {
 // undone the module holds that bank again, and Save to Synth is offered. A Load made while a
 // Send of the bank is on its way is not what arrives.
 TEST(WholeBankSave, ALoadUndoneGivesBackTheInstrumentsBankAndOneMadeWhileItsSendLeavesDoesNot) {
-  const auto models = offeredWholeBanks();
-  const auto dx7 = std::find_if(models.begin(), models.end(), [](const WholeBank& m) { return m.productId == "omberly.dx7"; });
-  ASSERT_NE(dx7, models.end());
+  const auto dx7 = offeredWholeBank("omberly.dx7");
+  ASSERT_TRUE(dx7);
   const WholeBank& model = *dx7;
   OmberlyFixtures::ModuleRun run(model.truss, uuid, 101);
   sendWhole(run, model, otherBank(model));
@@ -782,6 +789,30 @@ std::optional<std::pair<std::size_t, std::size_t>> cutPoint(const WholeBank& mod
 
 }  // namespace
 
+/// The window of a model's bank, made the key window, over its run.
+struct BankWindow {
+  std::unique_ptr<ModuleWindows> windows;
+  EditorModuleWindow* held = nullptr;
+
+  BankWindow(OmberlyFixtures::ModuleRun& run, const WholeBank& model)
+      : windows(std::make_unique<ModuleWindows>(moduleWindowFactory(
+            {.main = run.main, .engine = *run.engine, .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }}))) {
+    if (const auto at = run.module->moduleTruss()->indexPath(model.path)) {
+      held = dynamic_cast<EditorModuleWindow*>(windows->windowController(run.module, *at));
+    }
+    if (held) shell().setIsKeyWindow([] { return true; });
+  }
+  EditorWindowController& window() { return held->controller(); }
+  EditorShellController& shell() { return *window().shellController(); }
+};
+
+/// The module holds `bank` in the model's bank as after a fetch of it: the instrument's.
+void holdAsFetched(OmberlyFixtures::ModuleRun& run, const WholeBank& model, const AnySysexPatchBank& bank) {
+  run.editor().changeBank(model.path, BankChange::replace(clone(bank)), false);
+  run.editor().stateManager<BankStateManager>(model.path)->markHeldByInstrument();
+  settle(run);
+}
+
 // Each model's bank that goes only whole, its Save to Synth from the bank's window cut off by the
 // port: once a message of the bank has reached the instrument whole, the failed sheet says the
 // bank was written in part for the save, never that nothing was; the module does not show the slot written,
@@ -804,20 +835,12 @@ TEST(WholeBankSave, EveryModelsWholeBankSaveCutOffSaysWhatOfItTheInstrumentTook)
       const auto point = cutPoint(model, messages, cut);
       if (!point) continue;  // the bank is one message
       OmberlyFixtures::ModuleRun run(model.truss, uuid, 107);
-      auto windows = std::make_unique<ModuleWindows>(moduleWindowFactory(
-          {.main = run.main, .engine = *run.engine, .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }}));
-      const auto at = run.module->moduleTruss()->indexPath(model.path);
-      ASSERT_TRUE(at) << "the bank has no window";
-      auto* held = dynamic_cast<EditorModuleWindow*>(windows->windowController(run.module, *at));
-      ASSERT_TRUE(held);
-      EditorWindowController& window = held->controller();
-      EditorShellController& shell = *window.shellController();
-      shell.setIsKeyWindow([] { return true; });
+      BankWindow bankWindow(run, model);
+      ASSERT_TRUE(bankWindow.held) << "the bank has no window";
+      EditorWindowController& window = bankWindow.window();
+      EditorShellController& shell = bankWindow.shell();
       SynthEditor& editor = run.editor();
-      // As after a fetch of it.
-      editor.changeBank(model.path, BankChange::replace(clone(*before)), false);
-      editor.stateManager<BankStateManager>(model.path)->markHeldByInstrument();
-      settle(run);
+      holdAsFetched(run, model, *before);
       auto sheet = saveSheet(run, model, patch);
       ASSERT_FALSE(sheet->refusal()) << *sheet->refusal();
       const std::size_t from = run.mark();
@@ -853,7 +876,7 @@ TEST(WholeBankSave, EveryModelsWholeBankSaveCutOffSaysWhatOfItTheInstrumentTook)
         pictured = shell.presented()->grab().save(QString(ZV_SCREENSHOT_DIR) + "/whole-bank-save-partly-written.png");
         EXPECT_TRUE(pictured);
       }
-      windows.reset();
+      bankWindow.windows.reset();
       restart(run, model);
       const auto afterRestart = saveSheet(run, model, patch)->refusal();
       ASSERT_TRUE(afterRestart) << "the bank is the instrument's after a restart";
@@ -870,25 +893,17 @@ TEST(WholeBankSave, EveryModelsWholeBankSaveCutOffSaysWhatOfItTheInstrumentTook)
 // known, never that nothing was written; the window shows the slot as before; and the bank, which
 // the instrument may have taken, is no longer taken for the instrument's.
 TEST(WholeBankSave, ASaveLeftInDoubtSaysItWentOutAndTheBankIsNoLongerTheInstruments) {
-  const auto models = offeredWholeBanks();
-  const auto dx7 = std::find_if(models.begin(), models.end(), [](const WholeBank& m) { return m.productId == "omberly.dx7"; });
-  ASSERT_NE(dx7, models.end());
+  const auto dx7 = offeredWholeBank("omberly.dx7");
+  ASSERT_TRUE(dx7);
   const WholeBank& model = *dx7;
   OmberlyFixtures::ModuleRun run(model.truss, uuid, 108);
-  auto windows = std::make_unique<ModuleWindows>(moduleWindowFactory(
-      {.main = run.main, .engine = *run.engine, .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }}));
-  const auto at = run.module->moduleTruss()->indexPath(model.path);
-  ASSERT_TRUE(at);
-  auto* held = dynamic_cast<EditorModuleWindow*>(windows->windowController(run.module, *at));
-  ASSERT_TRUE(held);
-  EditorWindowController& window = held->controller();
-  EditorShellController& shell = *window.shellController();
-  shell.setIsKeyWindow([] { return true; });
+  BankWindow bankWindow(run, model);
+  ASSERT_TRUE(bankWindow.held) << "the bank has no window";
+  EditorWindowController& window = bankWindow.window();
+  EditorShellController& shell = bankWindow.shell();
   SynthEditor& editor = run.editor();
   const auto before = createBank(model.bankTruss);
-  editor.changeBank(model.path, BankChange::replace(clone(*before)), false);
-  editor.stateManager<BankStateManager>(model.path)->markHeldByInstrument();
-  settle(run);
+  holdAsFetched(run, model, *before);
   const auto patch = edited(before->patch(1));
   auto sheet = saveSheet(run, model, patch);
   ASSERT_FALSE(sheet->refusal()) << *sheet->refusal();
@@ -973,9 +988,8 @@ TEST(WholeBankSave, EveryModelsLoadUndoneAfterItsSendBrokeOffGivesTheMarkBackOnl
 // had another since), and after a restart, when only the initial data and that it has not left
 // whole since are known.
 TEST(WholeBankSave, TheRefusalSaysWhyAndNamesSend) {
-  const auto models = offeredWholeBanks();
-  const auto dx7 = std::find_if(models.begin(), models.end(), [](const WholeBank& m) { return m.productId == "omberly.dx7"; });
-  ASSERT_NE(dx7, models.end());
+  const auto dx7 = offeredWholeBank("omberly.dx7");
+  ASSERT_TRUE(dx7);
   const WholeBank& model = *dx7;
   OmberlyFixtures::ModuleRun run(model.truss, uuid, 105);
   const auto refusal = [&] { return saveSheet(run, model, edited(run.editor().bank(model.path)->patch(1)))->refusal().value_or(""); };
@@ -1002,9 +1016,8 @@ TEST(WholeBankSave, TheRefusalSaysWhyAndNamesSend) {
 // anything arrives, then the Load undone: the instrument may hold part of the loaded bank, whether
 // the Send gave up on its doubts or was canceled among them, and a save is refused, saying so.
 TEST(WholeBankSave, ALoadUndoneAfterItsSendWasLeftInDoubtKeepsTheMarkOff) {
-  const auto models = offeredWholeBanks();
-  const auto d50 = std::find_if(models.begin(), models.end(), [](const WholeBank& m) { return m.productId == "velkor.d50"; });
-  ASSERT_NE(d50, models.end());
+  const auto d50 = offeredWholeBank("velkor.d50");
+  ASSERT_TRUE(d50);
   const WholeBank& model = *d50;
   for (const bool canceled : {false, true}) {
     SCOPED_TRACE(canceled ? "canceled in doubt" : "given up in doubt");
@@ -1046,9 +1059,8 @@ TEST(WholeBankSave, ALoadUndoneAfterItsSendWasLeftInDoubtKeepsTheMarkOff) {
 // Undo; a Send of it broken off, also after a restart; a state from before the module kept the
 // mark, which says nothing of what changed here.
 TEST(WholeBankSave, TheRefusalNamesTheTrueReason) {
-  const auto models = offeredWholeBanks();
-  const auto d50 = std::find_if(models.begin(), models.end(), [](const WholeBank& m) { return m.productId == "velkor.d50"; });
-  ASSERT_NE(d50, models.end());
+  const auto d50 = offeredWholeBank("velkor.d50");
+  ASSERT_TRUE(d50);
   const WholeBank& model = *d50;
   const std::string others = std::to_string(model.bankTruss->patchCount() - 1);
   const std::string tail = " The instrument takes this bank only whole, so saving one slot would also replace its other " + others +
