@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -12,13 +13,15 @@
 #include <QLocalSocket>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <utility>
 
 #include "ZVAPI/Vocabulary/Console.h"
@@ -32,6 +35,14 @@ constexpr char forwardRequest[] = "forward\n";
 constexpr char forwardAnswer[] = "done";
 // A copy names itself in its lock file at once after making it.
 constexpr qint64 unreadLockSeconds = 10;
+// What a copy that is ending answers whoever reaches it at its ending address: its process, as
+// its lock names it, so that a start tells the holder's answer from one of a copy gone since.
+QByteArray endingAnswerText(qint64 pid) { return "ending " + QByteArray::number(pid) + "\n"; }
+// The ending copy's answer comes from a thread that does nothing else.
+constexpr std::chrono::milliseconds endingAnswerTime(1000);
+// How long a start waits, once the holder has said that it is ending, before it says that it
+// waits: an end that is over by then needs no word.
+constexpr std::chrono::milliseconds sayWaitingAfter(500);
 
 QString qtPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 
@@ -39,6 +50,17 @@ QString qtPath(const std::filesystem::path& path) { return QFile::decodeName(QBy
 bool comesForward(const QWidget* window) {
   const Qt::WindowType type = window->windowType();
   return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+// Whether what this start says has a screen to be seen on; started from a desktop's menu, its
+// printed lines have nobody to read them.
+bool onADisplay() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+}
+
+bool onTheMainThread() {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 bool onScreen(const QWindow* window) {
@@ -85,25 +107,69 @@ class PressWatch : public QObject {
 
 }  // namespace
 
+/// Answers every start that reaches the ending address that this copy is ending, from a thread
+/// of its own: the end goes on after the event loop has stopped (the musician's data written,
+/// the MIDI system closed), and a start must be told for as long as it lasts. Only a live copy
+/// answers, and only at its own settings folder's address, so a lock or a word left by a copy
+/// gone since, whatever process number it names, never holds a start.
+class SingleCopy::EndingAnswer {
+ public:
+  /// Listens before it answers; empty, with the cause, when it cannot.
+  static std::unique_ptr<EndingAnswer> start(const QString& name, QString& error) {
+    std::unique_ptr<EndingAnswer> answer(new EndingAnswer);
+    // Held by the thread as well: its word may still be on its way out when this goes on.
+    auto listening = std::make_shared<std::promise<QString>>();
+    auto listened = listening->get_future();
+    answer->thread_.reset(QThread::create([name, listening, stop = &answer->stop_] {
+      QLocalServer server;
+      server.setSocketOptions(QLocalServer::UserAccessOption);
+      // This copy holds the lock, so what is left at the address is a copy's that ended without
+      // closing it.
+      QLocalServer::removeServer(name);
+      if (!server.listen(name)) {
+        listening->set_value(server.errorString());
+        return;
+      }
+      listening->set_value(QString());
+      const QByteArray text = endingAnswerText(QCoreApplication::applicationPid());
+      while (!stop->load()) {
+        if (!server.waitForNewConnection(50)) continue;
+        while (QLocalSocket* socket = server.nextPendingConnection()) {
+          socket->write(text);
+          socket->waitForBytesWritten(static_cast<int>(endingAnswerTime.count()));
+          delete socket;
+        }
+      }
+    }));
+    answer->thread_->start();
+    error = listened.get();
+    if (!error.isEmpty()) return nullptr;
+    return answer;
+  }
+
+  ~EndingAnswer() {
+    stop_ = true;
+    thread_->wait();
+  }
+
+ private:
+  EndingAnswer() = default;
+  std::atomic<bool> stop_{false};
+  std::unique_ptr<QThread> thread_;
+};
+
 SingleCopy::SingleCopy(Options options) : options_(std::move(options)) {}
 
 SingleCopy::~SingleCopy() { release(); }
 
 void SingleCopy::release() {
   // The address goes before the lock: a start that finds the lock free never finds a copy
-  // listening that is on its way out. The word that this is ending goes after it: a start
-  // that finds the lock held and no such word beside it takes this for a copy that runs.
+  // listening that is on its way out. The answer that this is ending goes after it: a start
+  // that has been told so takes the lock the moment it is free, and one that finds the lock
+  // held and nobody saying so takes this for a copy that runs.
   stopListening();
-  const bool held = lock_ && lock_->isLocked();
   lock_.reset();
-  if (held && ending_) {
-    QFile mark(qtPath(endingFile()));
-    // A start that took the lock since may have a word of its own there by now.
-    if (mark.open(QIODevice::ReadOnly) && mark.read(256).toStdString() == ownEndingMark()) {
-      mark.close();
-      mark.remove();
-    }
-  }
+  endingAnswer_.reset();
 }
 
 void SingleCopy::ending() {
@@ -112,10 +178,13 @@ void SingleCopy::ending() {
     return;
   }
   ending_ = true;
-  // Said before the address goes: a start that finds nobody there finds the word already.
-  QSaveFile mark(qtPath(endingFile()));
-  if (!mark.open(QIODevice::WriteOnly) || mark.write(QByteArray::fromStdString(ownEndingMark())) < 0 || !mark.commit()) {
-    zv::print("Cannot write " + endingFile().string() + ": a start of Zorvane during this one's end says that it did not answer");
+  // Answered before the address goes: a start that finds nobody there to ask forward is told
+  // that this is ending already.
+  QString error;
+  endingAnswer_ = EndingAnswer::start(endingServerName(), error);
+  if (!endingAnswer_) {
+    zv::print("Cannot listen at " + endingServerName().toStdString() + " (" + error.toStdString() +
+              "): a start of Zorvane during this one's end says that it did not answer");
   }
   stopListening();
 }
@@ -127,20 +196,19 @@ void SingleCopy::stopListening() {
 
 std::filesystem::path SingleCopy::lockFile() const { return options_.folder / lockFileName; }
 
-std::filesystem::path SingleCopy::endingFile() const { return options_.folder / endingFileName; }
-
-std::string SingleCopy::endingMark(qint64 pid) {
-  // The process and the computer, as the lock names its holder.
-  return std::to_string(pid) + "\n" + QSysInfo::machineHostName().toStdString() + "\n";
-}
-
-std::string SingleCopy::ownEndingMark() { return endingMark(QCoreApplication::applicationPid()); }
-
 bool SingleCopy::holderIsEnding() const {
+  // A copy on another computer is never waited for: its end is that computer's business.
   if (holder_ <= 0 || !holderHost_.empty()) return false;
-  QFile mark(qtPath(endingFile()));
-  // A word left by a copy gone since names another process than the lock does.
-  return mark.open(QIODevice::ReadOnly) && mark.read(256).toStdString() == endingMark(holder_);
+  const QDeadlineTimer deadline(endingAnswerTime);
+  QLocalSocket socket;
+  // Nobody there (no such address, or nobody listening at it) is told at once.
+  socket.connectToServer(endingServerName());
+  if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) return false;
+  while (!socket.canReadLine()) {
+    if (deadline.hasExpired() || !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) return false;
+  }
+  // The answer of a copy that let go of the lock and is on its way out names another process.
+  return socket.readLine(64) == endingAnswerText(holder_);
 }
 
 SingleCopy::Claim SingleCopy::claim() {
@@ -156,11 +224,7 @@ SingleCopy::Claim SingleCopy::claim() {
   // A copy that is ending lets go of the lock to whichever start takes it first: a start that
   // waited for it and lost finds the winner holding it, and asks that one forward.
   for (;;) {
-    if (lock_->tryLock(0)) {
-      // What a copy said of its end beside the lock is a copy's gone since.
-      QFile::remove(qtPath(endingFile()));
-      return Claim::first;
-    }
+    if (lock_->tryLock(0)) return Claim::first;
     if (lock_->error() != QLockFile::LockFailedError) break;
     qint64 pid = 0;
     QString host;
@@ -171,7 +235,6 @@ SingleCopy::Claim SingleCopy::claim() {
         // A lock that names nobody long after it was made is a copy's that ended before it
         // could write its name (a power cut leaves the file empty); one that a live copy holds
         // open cannot be removed.
-        QFile::remove(qtPath(endingFile()));
         return Claim::first;
       }
       return Claim::held;
@@ -179,9 +242,14 @@ SingleCopy::Claim SingleCopy::claim() {
     holder_ = pid;
     holderHost_.clear();
     if (!host.isEmpty() && host != QSysInfo::machineHostName()) holderHost_ = host.toStdString();
-    // A copy on another computer is never waited for: its end is that computer's business.
     if (!holderIsEnding()) return Claim::held;
-    if (waitForEndingCopy()) return Claim::first;
+    switch (waitForEndingCopy()) {
+      case Waited::tookTheLock: return Claim::first;
+      case Waited::withdrawn: return Claim::withdrawn;
+      // It let go of the lock and another start took it, or it ended without a word; the lock
+      // says which.
+      case Waited::notEnding: break;
+    }
   }
   zv::print("Cannot make the lock file " + lockFile().string() +
             ": a second start of Zorvane with these settings is not kept away from this one's files");
@@ -201,6 +269,8 @@ QString SingleCopy::serverName() const {
   const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
   return folder + QStringLiteral("/zorvane-") + QString::fromLatin1(digest);
 }
+
+QString SingleCopy::endingServerName() const { return serverName() + QStringLiteral("-ending"); }
 
 void SingleCopy::listen(std::function<void()> showSomeWindow) {
   showSomeWindow_ = std::move(showSomeWindow);
@@ -291,23 +361,55 @@ void SingleCopy::bringWindowsForward() {
   }
 }
 
-bool SingleCopy::waitForEndingCopy() {
+SingleCopy::Waited SingleCopy::waitForEndingCopy() {
   // No time limit: the copy's end waits for the object on its way, which may take minutes at a
   // slow port and fails by itself when the port stops taking bytes, and a copy that dies
-  // meanwhile lets go of the lock as it goes. Its windows say what it waits for.
-  const QDeadlineTimer sayAfter(std::chrono::milliseconds(500));
+  // meanwhile stops answering and lets go of the lock as it goes. Its windows say what it waits
+  // for; this start's window says that it waits.
+  const bool mainThread = onTheMainThread();
+  const QDeadlineTimer sayAfter(sayWaitingAfter);
   bool said = false;
+  bool withdrawn = false;
+  const auto over = [this](Waited waited) {
+    sign_.reset();
+    return waited;
+  };
   while (holderIsEnding()) {
     // Whether the holder has let go of the lock (or ended without), looked at every tenth of a
-    // second meanwhile.
-    if (lock_->tryLock(100)) return true;
+    // second meanwhile; on the main thread its window is drawn and answered in that time.
+    if (!mainThread) {
+      if (lock_->tryLock(100)) return over(Waited::tookTheLock);
+    } else {
+      if (lock_->tryLock(0)) return over(Waited::tookTheLock);
+      // Events handled as they come, not a loop of its own: an application asked to quit
+      // before its loop ran ends every loop at once.
+      QTimer pause;
+      pause.setSingleShot(true);
+      pause.start(100);
+      while (pause.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (withdrawn) {
+      zv::print("This start of Zorvane does not wait for the copy that is ending, and ends having changed nothing.");
+      return over(Waited::withdrawn);
+    }
     if (!said && sayAfter.hasExpired()) {
       said = true;
-      zv::print("Zorvane is ending with the settings in " + options_.folder.string() + holderText() + ": this start waits for it");
+      zv::print(waitsText());
+      if (mainThread && (onADisplay() || options_.signOffScreen)) {
+        sign_ = std::make_unique<QMessageBox>(QMessageBox::Information, QStringLiteral("Zorvane"),
+                                              QStringLiteral("Zorvane is ending with these settings."), QMessageBox::NoButton);
+        sign_->setInformativeText(QString::fromStdString(options_.folder.string() + " is in use by a copy that is ending" + holderText() +
+                                                         ". This start waits for it, and runs once it has ended."));
+        sign_->addButton(QStringLiteral("Don't Wait"), QMessageBox::RejectRole);
+        sign_->setWindowModality(Qt::NonModal);
+        // The window manager's close is the button's.
+        QObject::connect(sign_.get(), &QMessageBox::finished, sign_.get(), [&withdrawn] { withdrawn = true; });
+        sign_->show();
+      }
     }
   }
-  // Its word goes after its lock: the lock is free now, or another start took it.
-  return lock_->tryLock(0);
+  // Its answer goes after its lock: the lock is free now, or another start took it.
+  return over(lock_->tryLock(0) ? Waited::tookTheLock : Waited::notEnding);
 }
 
 bool SingleCopy::askForward(std::chrono::milliseconds wait) const {
@@ -334,6 +436,10 @@ std::string SingleCopy::holderText() const {
   return " (process " + std::to_string(holder_) + (holderHost_.empty() ? "" : " on the computer " + holderHost_) + ")";
 }
 
+std::string SingleCopy::waitsText() const {
+  return "Zorvane is ending with the settings in " + options_.folder.string() + holderText() + ": this start waits for it";
+}
+
 std::string SingleCopy::handedOverText() const {
   return "Zorvane is already running with the settings in " + options_.folder.string() + holderText() +
          ": its windows come to the front, and this start ends.";
@@ -349,13 +455,17 @@ std::optional<int> SingleCopy::handOver(std::chrono::milliseconds wait) {
   // It began to end between this start's look at the lock and its question (which its end left
   // unanswered).
   if (!cameForward && holderIsEnding()) {
-    if (claim() == Claim::first) return std::nullopt;
+    switch (claim()) {
+      case Claim::first: return std::nullopt;
+      case Claim::withdrawn: return 0;
+      case Claim::held:
+      case Claim::unguarded: break;
+    }
     cameForward = askForward(wait);
   }
   const std::string line = cameForward ? handedOverText() : notAnsweredText();
   zv::print(line);
-  const QString platform = QGuiApplication::platformName();
-  if (!cameForward && platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal")) {
+  if (!cameForward && onADisplay()) {
     // Started from the desktop, the line has nobody to read it.
     QMessageBox box(QMessageBox::Information, QStringLiteral("Zorvane"), QStringLiteral("Zorvane is already running with these settings."),
                     QMessageBox::Ok);

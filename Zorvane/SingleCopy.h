@@ -13,6 +13,7 @@
 #include <vector>
 
 class QLocalServer;
+class QMessageBox;
 class QWindow;
 
 namespace Zorvane {
@@ -23,7 +24,7 @@ namespace Zorvane {
 /// first copy holds a lock file in its settings folder and listens for later starts; a later
 /// start finds the lock held, asks the first copy to bring its windows to the front, says so and
 /// ends before it reads or writes anything of the musician's; a start beside a copy that is
-/// ending waits for it, and then runs.
+/// ending waits for it, for as long as that copy says so itself, and then runs.
 class SingleCopy {
  public:
   struct Options {
@@ -33,6 +34,9 @@ class SingleCopy {
     std::filesystem::path folder;
     /// The private folder in which the first copy listens; empty: the user's runtime folder.
     QString socketFolder;
+    /// Shows the window of a start that waits off screen too, as a test looks at it; on a screen
+    /// it is always shown.
+    bool signOffScreen = false;
   };
 
   enum class Claim {
@@ -43,12 +47,12 @@ class SingleCopy {
     /// No lock could be made (no settings folder, or one that cannot be written): the program
     /// runs as before, unguarded.
     unguarded,
+    /// The musician stopped waiting for a copy's end: this start ends, having changed nothing.
+    withdrawn,
   };
 
   /// The lock file's name in the settings folder.
   static constexpr const char* lockFileName = "Zorvane.lock";
-  /// Beside the lock: the copy that holds it names itself there once its end has begun.
-  static constexpr const char* endingFileName = "Zorvane.ending";
 
   explicit SingleCopy(Options options);
   ~SingleCopy();
@@ -57,8 +61,10 @@ class SingleCopy {
 
   /// Takes the lock. A copy that ended without letting go of it (a crash, a kill) holds nothing:
   /// its lock names a process that is gone, and is taken over. A live copy's lock is held however
-  /// long it has been held; but a copy of this computer that has said it is ending is waited for,
-  /// for as long as it still says so and lives, and the lock is taken once it lets go.
+  /// long it has been held; but a copy of this computer that answers that it is ending is waited
+  /// for, for as long as it still answers so, and the lock is taken once it lets go. On the main
+  /// thread the wait keeps the event loop going and, after half a second, shows a window that
+  /// says so (on a screen), with a button that ends this start instead.
   Claim claim();
   /// The process that holds the lock, after `held`.
   qint64 holder() const { return holder_; }
@@ -69,8 +75,9 @@ class SingleCopy {
   /// `showSomeWindow` runs instead. Everything happens on the main thread, in its event loop.
   void listen(std::function<void()> showSomeWindow);
   /// As the first copy, from the moment its end begins (once; later calls change nothing): it
-  /// says beside the lock that it is ending and stops listening, so that later starts wait for
-  /// it to let go of the lock, and then run, rather than ask forward windows that are closing.
+  /// answers at an address of its own, from a thread of its own, that it is ending, until it lets
+  /// go of the lock, and stops listening for requests to come forward, so that later starts wait
+  /// for it to let go of the lock, and then run, rather than ask forward windows that are closing.
   void ending();
   /// Stops answering later starts, without a word of why: they find the copy unreachable.
   void stopListening();
@@ -85,38 +92,45 @@ class SingleCopy {
   /// enough for a copy still starting to come to its event loop), says in one line (and, on a
   /// screen, in a dialog when the first copy did not answer) what happened, and answers the exit
   /// status. When the first copy began to end meanwhile, this start waits for it instead as
-  /// `claim` does, and answers nothing once it holds the lock: it goes on as the first copy.
+  /// `claim` does, and answers nothing once it holds the lock: it goes on as the first copy; or
+  /// 0 when the musician stopped waiting.
   std::optional<int> handOver(std::chrono::milliseconds wait = std::chrono::seconds(3));
 
   /// The address the first copy listens at: the socket folder and a name of the settings folder,
   /// so that copies on other folders listen apart.
   QString serverName() const;
+  /// Where a copy that is ending says so, from its end's beginning to its letting go of the lock.
+  QString endingServerName() const;
   std::filesystem::path lockFile() const;
-  std::filesystem::path endingFile() const;
 
   /// What a later start says, after `held`.
   std::string handedOverText() const;
   std::string notAnsweredText() const;
+  std::string waitsText() const;
+
+  /// The window of a start that waits for a copy's end, while it waits.
+  QMessageBox* waitSign() const { return sign_.get(); }
 
  private:
   /// Makes the window the one last worked in.
   void workedIn(QWindow* window);
   void bringWindowsForward();
-  /// What a copy of this computer writes beside the lock as its end begins.
-  static std::string endingMark(qint64 pid);
-  static std::string ownEndingMark();
-  /// Whether the holder of the lock, a copy of this computer, has said that it is ending.
+  /// Whether the holder of the lock, a copy of this computer, answers that it is ending.
   bool holderIsEnding() const;
-  /// Waits, while the holder says it is ending, for it to let go of the lock; answers whether
-  /// this took it.
-  bool waitForEndingCopy();
+  enum class Waited { tookTheLock, notEnding, withdrawn };
+  /// Waits, while the holder answers that it is ending, for it to let go of the lock.
+  Waited waitForEndingCopy();
   std::string holderText() const;
 
   Options options_;
   /// Kept after `held`, unlocked, for a start that waits for the holder's end.
   std::unique_ptr<QLockFile> lock_;
-  /// Whether this copy's end has begun, and it wrote so beside the lock.
+  /// Whether this copy's end has begun.
   bool ending_ = false;
+  class EndingAnswer;
+  /// Says that this copy is ending, from its end's beginning to its letting go of the lock.
+  std::unique_ptr<EndingAnswer> endingAnswer_;
+  std::unique_ptr<QMessageBox> sign_;
   qint64 holder_ = 0;
   /// The computer the holder runs on, when it is not this one.
   std::string holderHost_;

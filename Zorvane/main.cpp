@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   // beside a running copy on the same settings hands over to it and ends.
   Zorvane::SingleCopy copy({.folder = zv::ZVPrefsManager::defaultFolder()});
   auto claim = copy.claim();
+  // The musician chose not to wait for a copy that is ending.
+  if (claim == Zorvane::SingleCopy::Claim::withdrawn) return 0;
   if (claim == Zorvane::SingleCopy::Claim::held) {
     // Beside a copy that began to end meanwhile, this start waited for it, and goes on.
     if (const auto status = copy.handOver()) return *status;

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -12,12 +19,14 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Fixtures/TempHome.h"
 #include "ZVAPI/Vocabulary/Console.h"
+#include "ZVCoreUI/Screenshot.h"
 #include "Zorvane/SingleCopy.h"
 
 namespace SingleCopyTests {
@@ -39,6 +48,8 @@ struct Folders {
 
 /// Asks the first copy forward from another thread, as a later start's process would, while this
 /// thread's event loop lets the first copy answer; answers whether it did.
+std::string thisProcess() { return std::to_string(QCoreApplication::applicationPid()); }
+
 bool askForwardBeside(const SingleCopy& later) {
   auto answered = std::async(std::launch::async, [&later] { return later.askForward(std::chrono::seconds(5)); });
   processEventsUntil([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, std::chrono::seconds(6));
@@ -109,13 +120,57 @@ TEST(SingleCopy, ALaterStartBesideALiveCopyItCannotReachSaysItDidNotAnswerAndEnd
     EXPECT_GE(asked, 400ms);
     EXPECT_LT(asked, 1500ms);
     EXPECT_EQ(console.lines(), (std::vector<std::string>{later.notAnsweredText()}));
-    EXPECT_FALSE(std::filesystem::exists(folders.settings() / SingleCopy::endingFileName));
+  }
+}
+
+// What a copy killed during its end leaves behind once its process number has gone to another
+// live copy of the program, one on other settings (or in a sandbox where every run has the same
+// number): a lock, and a word beside it that it was ending, both naming that copy. Neither holds
+// a start, whether that copy runs or is ending itself: the start asks as beside any copy that
+// runs, and says that it did not answer.
+TEST(SingleCopy, ALockAndAnEndingWordNamingAnotherLiveCopyHoldNoStart) {
+  using namespace std::chrono_literals;
+  for (const bool otherEnds : {false, true}) {
+    SCOPED_TRACE(otherEnds ? "the other copy is ending" : "the other copy runs");
+    Folders folders;
+    Folders elsewhere;
+    // The live copy they name: this process, on other settings, in the same runtime folder.
+    SingleCopy other({.folder = elsewhere.settings(), .socketFolder = folders.sockets()});
+    ASSERT_EQ(other.claim(), SingleCopy::Claim::first);
+    other.listen([] {});
+    if (otherEnds) other.ending();
+    std::filesystem::create_directories(folders.settings());
+    QLockFile left(QString::fromStdString((folders.settings() / SingleCopy::lockFileName).string()));
+    ASSERT_TRUE(left.tryLock(0));
+    const auto word = folders.settings() / "Zorvane.ending";
+    zv::testing::writeFile(word, thisProcess() + "\n" + QSysInfo::machineHostName().toStdString() + "\n");
+
+    SingleCopy later(folders.options());
+    zv::ConsoleCapture console;
+    const auto from = std::chrono::steady_clock::now();
+    auto ended = std::async(std::launch::async, [&later]() -> std::optional<int> {
+      if (later.claim() != SingleCopy::Claim::held) return std::nullopt;
+      return later.handOver(400ms);
+    });
+    // The other copy answers from this thread's event loop, should it be asked.
+    const bool over = processEventsUntil([&] { return ended.wait_for(0s) == std::future_status::ready; }, 5s);
+    const auto took = std::chrono::steady_clock::now() - from;
+    if (!over) {
+      // Lets a start that would wait for ever out.
+      left.unlock();
+      std::filesystem::remove(word);
+    }
+    ASSERT_TRUE(over) << "the start still waits after 5 s";
+    EXPECT_EQ(ended.get(), 1);
+    EXPECT_GE(took, 400ms) << "the start did not ask the copy";
+    EXPECT_EQ(later.holder(), QCoreApplication::applicationPid());
+    EXPECT_EQ(console.lines(), (std::vector<std::string>{later.notAnsweredText()}));
   }
 }
 
 // From the moment its end begins, a copy tells a later start so, whether the start looks at the
-// lock after that or asks it forward after that: the start waits, however long the end takes, and
-// runs once the copy has let go.
+// lock after that or asks it forward after that, and for as long as the end lasts, its event loop
+// gone: the start waits, however long the end takes, and runs once the copy has let go.
 TEST(SingleCopy, ALaterStartBesideACopyThatHasBegunToEndWaitsForItAndRuns) {
   using namespace std::chrono_literals;
   for (const bool askedAfter : {false, true}) {
@@ -135,18 +190,89 @@ TEST(SingleCopy, ALaterStartBesideACopyThatHasBegunToEndWaitsForItAndRuns) {
       first->ending();
       runs = std::async(std::launch::async, [&later] { return later.claim() == SingleCopy::Claim::first; });
     }
-    processEventsUntil([] { return false; }, 600ms);
+    // This thread runs no event loop from here on, as the program's end after its loop.
+    const QDeadlineTimer limit(5s);
+    while (console.lines().empty() && !limit.hasExpired() && runs.wait_for(20ms) == std::future_status::timeout) {
+    }
     ASSERT_EQ(runs.wait_for(0s), std::future_status::timeout) << "the start did not wait for the copy's end";
-    EXPECT_EQ(console.lines(),
-              (std::vector<std::string>{"Zorvane is ending with the settings in " + folders.settings().string() + " (process " +
-                                        std::to_string(QCoreApplication::applicationPid()) + "): this start waits for it"}));
+    EXPECT_EQ(console.lines(), (std::vector<std::string>{"Zorvane is ending with the settings in " + folders.settings().string() +
+                                                         " (process " + thisProcess() + "): this start waits for it"}));
     first.reset();
     ASSERT_EQ(runs.wait_for(3s), std::future_status::ready) << "the start still waits after the copy's end";
     EXPECT_TRUE(runs.get()) << "the start did not run after the copy's end";
-    EXPECT_FALSE(std::filesystem::exists(folders.settings() / SingleCopy::endingFileName));
     // It holds the folders now, and runs: a start beside it is told so at once.
     SingleCopy third(folders.options());
     EXPECT_EQ(third.claim(), SingleCopy::Claim::held);
+  }
+}
+
+// Started from a desktop's menu, a start that waits for a copy's end has no printed line to be
+// read: a window says that it waits, from half a second on, until the end is over and the start
+// runs; its "Don't Wait" ends the start instead, leaving the folders to the copy that ends.
+TEST(SingleCopy, AStartThatWaitsForACopysEndSaysSoInAWindowUntilItRunsOrStopsWaiting) {
+  using namespace std::chrono_literals;
+  for (const bool stopsWaiting : {false, true}) {
+    SCOPED_TRACE(stopsWaiting ? "Don't Wait" : "the end is over");
+    Folders folders;
+    auto first = std::make_unique<SingleCopy>(folders.options());
+    ASSERT_EQ(first->claim(), SingleCopy::Claim::first);
+    first->listen([] {});
+    first->ending();
+    SingleCopy::Options options = folders.options();
+    options.signOffScreen = true;
+    SingleCopy later(options);
+    zv::ConsoleCapture console;
+
+    // Looks at the window from the wait's own event loop, as the musician would.
+    std::string said;
+    std::vector<std::string> buttons;
+    bool shot = false;
+    std::optional<qint64> shownAfter;
+    QElapsedTimer since;
+    since.start();
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      QMessageBox* sign = later.waitSign();
+      if (shownAfter || !first) return;
+      if (!sign || !sign->isVisible()) {
+        // A start that waits without a word is let out, to fail below.
+        if (since.elapsed() > 5000) first.reset();
+        return;
+      }
+      shownAfter = since.elapsed();
+      said = (sign->windowTitle() + "\n" + sign->text() + "\n" + sign->informativeText()).toStdString();
+      for (QAbstractButton* button : sign->buttons()) buttons.push_back(button->text().toStdString());
+      shot = saveScreenshot(*sign, stopsWaiting ? "start-waits-for-a-copys-end-then-stops" : "start-waits-for-a-copys-end");
+      if (stopsWaiting && !sign->buttons().empty()) {
+        sign->buttons().front()->click();
+      } else {
+        first.reset();
+      }
+    });
+    look.start(20);
+    const SingleCopy::Claim claim = later.claim();
+    look.stop();
+
+    ASSERT_TRUE(shownAfter) << "no window said that the start waits";
+    EXPECT_GE(*shownAfter, 500) << "a window for a wait that may be over at once";
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(said, "Zorvane\nZorvane is ending with these settings.\n" + folders.settings().string() +
+                        " is in use by a copy that is ending (process " + thisProcess() +
+                        "). This start waits for it, and runs once it has ended.");
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Don't Wait"}));
+    EXPECT_EQ(later.waitSign(), nullptr) << "the window stays after the wait";
+    std::vector<std::string> lines{later.waitsText()};
+    if (stopsWaiting) lines.push_back("This start of Zorvane does not wait for the copy that is ending, and ends having changed nothing.");
+    EXPECT_EQ(console.lines(), lines);
+    EXPECT_EQ(claim, stopsWaiting ? SingleCopy::Claim::withdrawn : SingleCopy::Claim::first);
+    // A start that ran holds the folders; one that stopped waiting took nothing, and they are
+    // free once the ending copy lets go.
+    SingleCopy third(folders.options());
+    if (stopsWaiting) {
+      ASSERT_TRUE(first);
+      first->release();
+    }
+    EXPECT_EQ(third.claim(), stopsWaiting ? SingleCopy::Claim::first : SingleCopy::Claim::held);
   }
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts the real program a second time beside a running copy on the same user folders, off
 # screen: the second start must end at once, say so, bring the first copy forward, make no MIDI
-# client and change no file or folder; the first copy runs on. Then the first copy is killed, as a
-# crash would end it, and the next start on the folders runs, and lets go of them when asked to end.
+# client and change no file or folder; the first copy runs on. A start on other settings whose lock
+# and ending word name the first copy ends as beside a copy that does not answer. Then the first
+# copy is killed, as a crash would end it, and the next start on the folders runs, and lets go of
+# them when asked to end.
 #   second-start.sh <zorvane>
 set -euo pipefail
 program="$1"
@@ -88,6 +90,21 @@ started_and_running "$first" || fail "the first copy ended when the second start
 grep -qxF "Zorvane was started again with these settings: its windows come to the front" "$work/first.out" ||
   fail "the first copy was not asked to bring its windows forward"
 
+# What a copy killed during its end leaves in another settings folder, once its process number is
+# the running copy's: a lock and a word that it was ending, naming that copy. A start on those
+# settings is not held by them: it says that the copy did not answer, as beside one that runs.
+left="$work/left/Zorvane"
+mkdir -p "$left"
+cp "$settings/Zorvane.lock" "$left/"
+printf '%s\n%s\n' "$first" "$(hostname)" >"$left/Zorvane.ending"
+XDG_CONFIG_HOME="$work/left" start left
+ends_within_10s "$started" || fail "a start on a lock and an ending word naming another running copy still waits after 10 s"
+[ "$status" -eq 1 ] || fail "the start on a lock naming another running copy ended with status $status"
+expected="Zorvane is already running with the settings in $left/ (process $first) and did not answer: this start ends and changes nothing."
+grep -qxF "$expected" "$work/left.out" || fail "the start on a lock naming another running copy did not say: $expected"
+! grep -q "is ending" "$work/left.out" || fail "the start on a lock naming another running copy waited for it"
+started_and_running "$first" || fail "the first copy ended when a start on other settings came"
+
 # A crash leaves the lock behind, naming a process that is gone: the next start runs.
 kill -9 "$first"
 wait "$first" || true
@@ -101,4 +118,4 @@ kill "$third"
 ends_within_10s "$third" || fail "the third copy did not end when asked"
 [ "$status" -eq 0 ] || fail "the third copy ended with status $status"
 [ ! -e "$settings/Zorvane.lock" ] || fail "the copy that ended left its lock"
-echo "a second start beside a running copy ended at once and changed nothing; a start after a killed copy ran"
+echo "a second start beside a running copy ended at once and changed nothing; a lock naming it held no start elsewhere; a start after a killed copy ran"
