@@ -31,6 +31,7 @@
 #include <sstream>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -175,6 +176,14 @@ const bool runsAsPeer = [] {
 }();
 
 }  // namespace peer
+
+/// Set, the tests that judge only where the server keeps its cycles (or answers without a stall)
+/// make it miss cycles or stall all the time, as a machine far too busy does, so that none of
+/// their tries can be judged: how a try that cannot be judged is told is tried with this.
+bool tooBusyToJudge() { return std::getenv("ZORVANE_JACK_TEST_TOO_BUSY") != nullptr; }
+/// Where `tooBusyToJudge`, a client that keeps the server missing cycles all the time (a
+/// `Napper`); else none.
+std::shared_ptr<void> keepTheServerTooBusy();
 
 /// A peer process (see `peer`), started from this test program; ended with this.
 class PeerProcess {
@@ -861,6 +870,7 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
   JackServer server(256);  // declared first: ended last, after every client
   std::string why;
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  const std::shared_ptr<void> tooBusy = keepTheServerTooBusy();
   std::optional<PeerProcess> monitor(std::in_place);
   std::optional<RunnerAtPeer> at(std::in_place);
   ASSERT_TRUE(at->findPeer()) << "the monitor's port was not found";
@@ -1051,8 +1061,8 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
 /// program's output beside the monitor.
 class Napper {
  public:
-  Napper(int every, bool afterOurs) : every_(every) {
-    client_ = jack_client_open("Napper", JackNoStartServer, nullptr);
+  Napper(int every, bool afterOurs, const char* name = "Napper") : every_(every) {
+    client_ = jack_client_open(name, JackNoStartServer, nullptr);
     if (!client_) return;
     port_ = jack_port_register(client_, "In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     jack_set_xrun_callback(
@@ -1076,7 +1086,7 @@ class Napper {
     active_ = port_ && jack_activate(client_) == 0;
     if (active_ && afterOurs) {
       const char** ours = jack_port_get_all_connections(client_, jack_port_by_name(client_, "Peer:In"));
-      active_ = ours && *ours && jack_connect(client_, ours[0], "Napper:In") == 0;
+      active_ = ours && *ours && jack_connect(client_, ours[0], jack_port_name(port_)) == 0;
       if (ours) jack_free(ours);
     }
   }
@@ -1097,6 +1107,13 @@ class Napper {
   bool active_ = false;
 };
 
+namespace {
+std::shared_ptr<void> keepTheServerTooBusy() {
+  if (!tooBusyToJudge()) return nullptr;
+  return std::make_shared<Napper>(20, false, "Too Busy");
+}
+}  // namespace
+
 // A bank sent patch by patch (singles of 267 bytes, a pause of 10 ms after each) while another
 // client keeps the server waiting about once a second, and once every 40 cycles: JACK tells every
 // client of each cycle missed, and nothing says whether it was ours, so the patches then on their
@@ -1106,6 +1123,7 @@ TEST(JackMidi, ABankGetsThroughWholeBesideAClientThatMissesCycles) {
   JackServer server(256);  // declared first: ended last, after every client
   std::string why;
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  const std::shared_ptr<void> tooBusy = keepTheServerTooBusy();
   std::optional<PeerProcess> monitor(std::in_place);
   std::optional<RunnerAtPeer> at(std::in_place);
   ASSERT_TRUE(at->findPeer()) << "the monitor's port was not found";
@@ -1280,6 +1298,118 @@ TEST(JackMidi, PortsOpenAndCloseWhileOtherClientsChangeTheGraph) {
         service.send(out, destinations[0], {0x90, 0x3C, 0x40});
       },
       [&] { return !peerIns[0]->events.items().empty(); }));
+}
+
+// A service with many ports open closes them one after another, each a JACK cycle or two: 24
+// sources, some 45 ms each at 1024 frames, a second in all, over three times a bounded close's
+// patience here. Told of each, the close waits for every one and ends. The server's word of
+// each client of ours that goes shows whether they kept closing well within the patience; a try
+// where the machine held one longer, or where all closed within it, judges nothing and is made
+// again.
+TEST(JackMidi, ABoundedCloseWaitsForEveryPortOfAServiceThatClosesManyInTurn) {
+  // Cycles of 1024 frames: with short ones, two dozen clients on two busy cores kept the server
+  // from its cycles, and a close then waited seconds.
+  JackServer server(1024);  // declared first: ended last, after every client
+  std::string why;
+  ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  constexpr int sources = 24;
+  constexpr zv::Duration patience = 300ms;
+
+  struct Client {
+    jack_client_t* jack;
+    ~Client() {
+      if (!jack) return;
+      jack_deactivate(jack);
+      jack_client_close(jack);
+    }
+  };
+  // One client with every source, as an interface's driver offers its ports. Without a process
+  // callback the server would wait its timeout for it at every change of the graph.
+  const Client keysClient{jack_client_open("Keys", JackNoStartServer, nullptr)};
+  jack_client_t* keys = keysClient.jack;
+  ASSERT_NE(keys, nullptr);
+  for (int k = 1; k <= sources; ++k) {
+    ASSERT_NE(jack_port_register(keys, ("Out " + std::to_string(k)).c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0), nullptr);
+  }
+  jack_set_process_callback(
+      keys, [](jack_nframes_t, void*) { return 0; }, nullptr);
+  ASSERT_EQ(jack_activate(keys), 0);
+
+  // When the server tells of each client of ours that goes.
+  Inbox<std::chrono::steady_clock::time_point> gone;
+  const Client watcherClient{jack_client_open("Watcher", JackNoStartServer, nullptr)};
+  jack_client_t* watcher = watcherClient.jack;
+  ASSERT_NE(watcher, nullptr);
+  jack_set_client_registration_callback(
+      watcher,
+      [](const char* name, int registered, void* inbox) {
+        if (!registered && std::string_view(name).starts_with(ZVMidiEngine::clientName)) {
+          static_cast<Inbox<std::chrono::steady_clock::time_point>*>(inbox)->add(std::chrono::steady_clock::now());
+        }
+      },
+      &gone);
+  jack_set_process_callback(
+      watcher, [](jack_nframes_t, void*) { return 0; }, nullptr);
+  ASSERT_EQ(jack_activate(watcher), 0);
+
+  const auto ms = [](zv::Duration d) { return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + " ms"; };
+  std::string tries;
+  bool judged = false;
+  for (int attempt = 1; attempt <= 3 && !judged && !HasFailure(); ++attempt) {
+    std::optional<RtMidiService> service(std::in_place, RtMidiService::Backend::jack);
+    const MidiService::Ref client = service->createClient(ZVMidiEngine::clientName, {});
+    const MidiService::Ref in = service->createInputPort(client, ZVMidiEngine::inputPortName, [](MidiService::Ref, Bytes) {});
+    int connected = 0;
+    const auto opening = std::chrono::steady_clock::now();
+    for (MidiService::Ref source : service->sources()) {
+      if (!service->displayName(source).value_or("").starts_with("Keys:")) continue;
+      service->connectSource(in, source);
+      ++connected;
+    }
+    ASSERT_EQ(connected, sources);
+    const auto opened = std::chrono::steady_clock::now() - opening;
+    gone.clear();
+
+    zv::BoundedClose close(patience);
+    std::jthread stall;
+    if (tooBusyToJudge()) {
+      stall = std::jthread([&] {
+        std::this_thread::sleep_for(50ms);
+        server.pause();
+        std::this_thread::sleep_for(patience * 2);
+        server.resume();
+      });
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const bool ended = close.run([&service] { service->dispose(); });
+    while (!close.ended()) std::this_thread::sleep_for(5ms);
+    const auto closed = std::chrono::steady_clock::now();
+    if (stall.joinable()) stall.join();
+    service.reset();
+
+    // The lister's client, and one for each source.
+    auto marks = gone.waitFor([](const auto& g) { return g.size() >= std::size_t{sources} + 1; }, 10s);
+    EXPECT_EQ(marks.size(), std::size_t{sources} + 1) << "a client of the service was not closed";
+    marks.insert(marks.begin(), start);
+    marks.push_back(std::max(closed, marks.back()));
+    zv::Duration longest{};
+    std::size_t before = 0;  // the clients closed before the longest wait
+    for (std::size_t k = 1; k < marks.size(); ++k) {
+      if (marks[k] - marks[k - 1] > longest) longest = marks[k] - marks[k - 1], before = k - 1;
+    }
+    const std::string what = "opened in " + ms(opened) + ", " + std::to_string(marks.size() - 2) + " clients closed in " +
+                             ms(closed - start) + ", the longest wait " + ms(longest) + " after " + std::to_string(before) + ", " +
+                             (ended ? "waited for" : "given up on");
+    std::printf("[          ] %s\n", what.c_str());
+    tries += (tries.empty() ? "" : "; ") + what;
+    // Judged where the ports kept closing well within the patience, and all took longer.
+    if (longest * 2 >= patience || closed - start <= patience * 2) continue;
+    judged = true;
+    EXPECT_TRUE(ended) << "the close was taken for a MIDI system that does not answer while its ports kept closing: " << what;
+  }
+  if (!judged && !HasFailure()) {
+    GTEST_SKIP() << "not judged: in three tries the ports did not keep closing well within the patience (" << tries << ")";
+  }
 }
 
 // A server that is there but stopped (kill -STOP, a debugger) answers nothing until it runs on,
