@@ -16,6 +16,7 @@
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SynthEditorDocument.h"
+#include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Kernel/ThrottleWhileBusy.h"
@@ -1055,9 +1056,13 @@ Observable<ParmMap> SynthEditor::extraParamsStream(const ParamOutTransform& tran
             return fromBank([param = b.param, nameBlock = b.nameBlock, slot](const BankChange&, const std::shared_ptr<AnySysexPatchBank>& bank) {
               if (!bank) return ParmMap{};
               std::vector<std::string> names;
+              // Each slot's patch by the name its bank's window shows.
+              const auto named = slot ? *slot : MemSlot::Transform::offset(1);
               for (int k = 0; k < bank->patchCount(); ++k) {
                 const auto patch = bank->patch(k);
-                names.push_back(patch ? patch->name() : std::string());
+                const auto truss = patch ? patch->patchTruss() : nullptr;
+                names.push_back(patch ? slotPatchName(patch->name(), k, truss ? truss->defaultName() : std::nullopt, named)
+                                      : std::string());
               }
               Parm parm = bankNamesParm(names, nameBlock, slot ? &*slot : nullptr);
               parm.path = param;
