@@ -420,11 +420,11 @@ struct SynthEditor::WholeBankSends {
     unitsHanded.erase(job);
   }
 
-  /// Something of the bank at `bank` is made, handed or stopped and not yet told: it may still
-  /// reach the instrument, or has and it is not yet known what.
+  /// Something of the bank at `bank` is handed, or stopped and not yet told: it may still reach
+  /// the instrument, or has and it is not yet known what. What is made is handed at once, so one
+  /// made and never handed never goes.
   bool carries(const SynthPath& bank) const {
     const auto into = [&bank](const auto& entry) { return entry.bank && *entry.bank == bank; };
-    if (std::any_of(made.begin(), made.end(), [&bank](const Made& m) { return m.bank == bank; })) return true;
     for (const auto& [job, commands] : handed) {
       if (std::any_of(commands.begin(), commands.end(), into)) return true;
     }
