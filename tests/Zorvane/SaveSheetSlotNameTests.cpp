@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Omberly/ModuleRunFixture.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
@@ -117,6 +121,57 @@ TEST(SaveSheetSlotNames, EverySlotOfEveryOfferedBankIsNamedAsItsWindowNamesIt) {
   EXPECT_GT(banks, 100);
   EXPECT_GT(renumbered, 10);
   EXPECT_TRUE(dw8k);
+}
+
+// A window whose menu lists a bank's patches by slot (a performance's voice, a part's patch) names
+// each slot as the bank's window does, its patches without a name of their own too.
+TEST(SaveSheetSlotNames, EveryMenuOfABanksPatchesNamesItsSlotsAsTheBanksWindowDoes) {
+  int menus = 0;
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (!entry.accessor) continue;
+    const auto truss = entry.accessor();
+    std::vector<std::pair<SynthPath, ParamOutTransform::BankNames>> outs;
+    for (const auto& [forPath, transform] : truss->editorTruss()->extraParamOuts()) {
+      const auto* names = std::get_if<ParamOutTransform::BankNames>(&transform.kind);
+      // A menu that words its entries its own way says nothing of this.
+      if (names && !names->nameBlock) outs.emplace_back(forPath, *names);
+    }
+    if (outs.empty()) continue;
+    OmberlyFixtures::ModuleRun run(truss, uuid, 123);
+    for (const auto& [forPath, names] : outs) {
+      SCOPED_TRACE(std::string(entry.productId) + " " + forPath.stringPath() + " " + names.param.stringPath());
+      const auto bankTruss = std::dynamic_pointer_cast<const BankTruss>(run.editor().truss(names.bank));
+      ASSERT_TRUE(bankTruss);
+      auto bank = createBank(bankTruss);
+      for (int k = 0; k < bank->patchCount(); ++k) {
+        auto patch = bank->patch(k);
+        patch->setName("");
+        bank->setPatch(k, patch);
+      }
+      run.editor().changeBank(names.bank, BankChange::replace(bank), false);
+      const auto stream = run.editor().paramsOutput(forPath);
+      ASSERT_TRUE(stream);
+      std::optional<OptionMap> menu;
+      auto watch = stream->subscribe([&](const ParmMap& parms) {
+        if (auto found = parms.find(names.param); found != parms.end()) menu = found->second.span.options();
+      });
+      run.clock.advanceBy(std::chrono::milliseconds(100));
+      watch.dispose();
+      ASSERT_TRUE(menu) << "no menu published";
+      const auto shown = windowNames(run, names.bank);
+      ASSERT_EQ(menu->size(), shown.size());
+      ++menus;
+      int otherwise = 0;
+      std::string first;
+      for (const auto& [k, title] : shown) {
+        if (menu->count(k) && menu->at(k) == title) continue;
+        if (otherwise++ == 0)
+          first = "the menu lists \"" + (menu->count(k) ? menu->at(k) : "") + "\" where the window shows \"" + title + "\"";
+      }
+      EXPECT_EQ(otherwise, 0) << first;
+    }
+  }
+  EXPECT_GT(menus, 10);
 }
 
 }  // namespace SaveSheetSlotNameTests
