@@ -34,6 +34,10 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
   std::uint64_t arrivals = 0;
   /// The last of those ended cut off or in doubt.
   bool lastArrivalCut = false;
+  /// The replace whose bank last arrived whole, replaced here since or not.
+  std::optional<std::uint64_t> lastArrived;
+  /// Whether something sent into the instrument's bank is on its way.
+  std::function<bool()> sending;
   int asking = 0;
   /// The input about to arrive is a change in the window.
   bool fromWindow = false;
@@ -46,11 +50,51 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
   }
 
   /// What an unsent replace's undo gives back: the mark from before it, as long as the
-  /// instrument has taken or given no bank since.
+  /// instrument has taken or given no bank since, and the replace whose bank it gives back.
   struct Restore {
     Mark mark;
     std::uint64_t arrivals;
+    std::uint64_t gives;
   };
+  /// An undo made while something sent into the instrument's bank was on its way, and how often
+  /// the instrument had taken a bank then: what it gives back is told once that has ended.
+  struct Pending {
+    Restore restore;
+    std::uint64_t arrivals;
+  };
+  std::optional<Pending> pending;
+
+  bool onTheirWay() const { return sending && sending(); }
+
+  /// The mark of the bank an undo gave back, by what the instrument took since the replace.
+  Mark givenBack(const Restore& restore) const {
+    if (arrivals == restore.arrivals) return restore.mark;
+    // The instrument's bank may hold part of what went meanwhile, whatever it held before.
+    if (lastArrivalCut) return Mark::undoneAfterCut;
+    // What arrived whole last is the very bank given back.
+    if (lastArrived == restore.gives) return Mark::instruments;
+    return Mark::changed;
+  }
+
+  void giveBack(const Restore& restore) {
+    if (onTheirWay()) {
+      pending = Pending{restore, arrivals};
+      setMark(Mark::undoneDuringSend);
+      return;
+    }
+    setMark(givenBack(restore));
+  }
+
+  void sendOver() {
+    if (!pending || onTheirWay()) return;
+    const Pending was = *std::exchange(pending, std::nullopt);
+    if (arrivals == was.arrivals) {
+      // Nothing of it arrived: as if the undo came after it.
+      setMark(givenBack(was.restore));
+    } else if (!lastArrivalCut && lastArrived == was.restore.gives) {
+      setMark(Mark::instruments);
+    }
+  }
 
   // A step of a change in the window stays one: whether it is sent is decided when it runs.
   void registerInverse(BankChange inverse, bool transmit, bool window, std::optional<Restore> restore = std::nullopt) {
@@ -61,13 +105,7 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
           auto self = weak.lock();
           if (!self) return;
           self->push(Input{inverse, transmit}, window);
-          if (!restore) return;
-          if (self->arrivals == restore->arrivals) {
-            self->setMark(restore->mark);
-          } else if (self->lastArrivalCut) {
-            // The instrument's bank may hold part of what went meanwhile, whatever it held before.
-            self->setMark(Mark::undoneAfterCut);
-          }
+          if (restore) self->giveBack(*restore);
         },
         this);
   }
@@ -95,14 +133,16 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
                      if (!c.bank) return;
                      auto old = std::exchange(bank, clone(*c.bank));
                      replaced = true;
-                     ++replacements;
+                     // An undo waiting for a send to end no longer gives this bank anything back.
+                     pending.reset();
+                     const std::uint64_t gives = replacements++;
                      // A bank that is not sent is the file's or the program's, not the
                      // instrument's; a fetch says so after storing it.
                      held = t;
                      // One that is sent is the instrument's once it has arrived whole. Said
                      // before the bank is published: the saved state never has the new bank
                      // as the instrument's before it is.
-                     const Restore before{mark.value(), arrivals};
+                     const Restore before{mark.value(), arrivals, gives};
                      setMark(Mark::changed);
                      // Its equal leaves nothing to put back; it is still published as asked.
                      if (!sameZevudedov(*old, *bank)) {
@@ -191,21 +231,24 @@ BankStateManager::Mark BankStateManager::mark() const { return state_->mark.valu
 Observable<BankStateManager::Mark> BankStateManager::markChanges() const { return state_->mark.asObservable(); }
 
 void BankStateManager::markInstrumentsBank(std::optional<std::uint64_t> replacement) {
-  if (replacement && *replacement != state_->replacements) return;
+  // The instrument took it even where this module replaced it since: an undo that gives that
+  // bank back gives back the instrument's, and one that gives back another does not.
   ++state_->arrivals;
   state_->lastArrivalCut = false;
+  state_->lastArrived = replacement.value_or(state_->replacements);
+  if (replacement && *replacement != state_->replacements) return;
   state_->setMark(Mark::instruments);
 }
 
 std::uint64_t BankStateManager::replacements() const { return state_->replacements; }
 
-void BankStateManager::markWriteCut() {
+void BankStateManager::markWriteCut(bool inDoubt) {
   // The instrument took something: an undo of an unsent replace made before gives no flag back.
   ++state_->arrivals;
   state_->lastArrivalCut = true;
   // One that was not the instrument's stays so for the reason it had.
   if (!state_->instruments()) return;
-  state_->setMark(Mark::writeCut);
+  state_->setMark(inDoubt ? Mark::writeInDoubt : Mark::writeCut);
 }
 
 void BankStateManager::markSendCut(std::uint64_t replacement) {
@@ -215,6 +258,10 @@ void BankStateManager::markSendCut(std::uint64_t replacement) {
 }
 
 void BankStateManager::restoreMark(Mark mark) { state_->setMark(mark); }
+
+void BankStateManager::followSends(std::function<bool()> onTheirWay) { state_->sending = std::move(onTheirWay); }
+
+void BankStateManager::sendOver() { state_->sendOver(); }
 
 std::shared_ptr<void> BankStateManager::holdWindowSends() {
   ++state_->asking;

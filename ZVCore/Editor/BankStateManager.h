@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,6 +73,12 @@ class BankStateManager final : public SysexStateManager {
     undoneAfterCut,
     /// It comes from a saved state written before the module kept the mark.
     olderState,
+    /// What a write into it sent went out with no word whether it arrived, and none of it is
+    /// known to have (`markWriteCut`).
+    writeInDoubt,
+    /// An undo gave it back while something this module sent into the instrument's bank was on
+    /// its way, and some of that may have arrived after.
+    undoneDuringSend,
   };
   /// The bank just stored came from the instrument: it holds it, and it is the instrument's
   /// (`isInstrumentsBank`).
@@ -91,16 +98,23 @@ class BankStateManager final : public SysexStateManager {
   void markInstrumentsBank(std::optional<std::uint64_t> replacement = std::nullopt);
   /// How often the bank has been replaced whole: which bank a whole send carried.
   std::uint64_t replacements() const;
-  /// A write into the bank was cut off after part of it reached the instrument, and this bank
+  /// A write into the bank was cut off after part of it reached the instrument, or it went out
+  /// and whether it arrived is not known (`inDoubt`: none of it is known to have), and this bank
   /// does not hold it: the instrument's bank is no longer this one (`isInstrumentsBank`) until it
   /// is fetched or sent whole.
-  void markWriteCut();
+  void markWriteCut(bool inDoubt = false);
   /// A whole send of the bank of `replacement` ended cut off or in doubt after part of it may
   /// have reached the instrument. The instrument's bank stays this one where it was (the module
   /// holds what went), and becomes no other: an undo of a replace made before gives no mark back.
   void markSendCut(std::uint64_t replacement);
   /// The mark as the saved state has it, before anything happens to the bank.
   void restoreMark(Mark mark);
+  /// Tells whether something sent into the instrument's bank is still on its way: while it is,
+  /// an undo gives no mark back, since what arrives after it goes over the bank given back.
+  void followSends(std::function<bool()> onTheirWay);
+  /// A send into the instrument's bank has ended: an undo made while it was on its way gives the
+  /// mark back now if nothing of it arrived, or if what arrived whole is the bank given back.
+  void sendOver();
   /// While the returned token lives, changes in the window are not sent; one held back then
   /// leaves the instrument's bank behind the window's, so it is no longer held.
   std::shared_ptr<void> holdWindowSends();

@@ -184,15 +184,18 @@ std::shared_ptr<const BankTruss> SynthEditor::bankTruss(const PatchTruss& forPat
 }
 
 std::pair<std::string, std::string> SynthEditor::patchInfo(const MemSlot& memSlot) const {
-  return slotInfo(memSlot, editorTruss_->slotTransforms(), [this](const SynthPath& path, int location) -> std::optional<std::string> {
+  const auto& transforms = editorTruss_->slotTransforms();
+  return slotInfo(memSlot, transforms, [this, &transforms](const SynthPath& path, int location) -> std::optional<std::string> {
     const auto manager = stateManager<BankStateManager>(path);
     const AnySysexPatchBank* held = manager ? &manager->currentBank() : nullptr;
     if (!held || location < 0 || location >= held->patchCount()) return std::nullopt;
     const auto slotPatch = held->patch(location);
     if (!slotPatch) return std::nullopt;
-    // What describes the slot: a blank name is shown by the slot's default name.
-    const auto truss = held->bankTruss();
-    return slotPatch->name().empty() && truss ? defaultSlotName(*truss, location) : slotPatch->name();
+    // The slot's name as the bank's window shows it.
+    const auto found = transforms.find(path);
+    const auto truss = slotPatch->patchTruss();
+    return slotPatchName(slotPatch->name(), location, truss ? truss->defaultName() : std::nullopt,
+                         found != transforms.end() ? found->second : MemSlot::Transform::offset(1));
   });
 }
 

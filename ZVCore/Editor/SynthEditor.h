@@ -324,6 +324,9 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// Object `unit` of send `job` (its place among the send's objects) arrived whole, began to
   /// arrive, or went out with no word whether it arrived.
   void unitSent(std::uint64_t job, int unit);
+  /// A whole bank's send has ended, whole or not: an undo made while it was on its way tells now
+  /// what it gave back.
+  void wholeBankSendsOver();
   void unitBegun(std::uint64_t job, int unit);
   void unitInDoubt(std::uint64_t job, int unit);
   void sendEnded(std::uint64_t job, bool canceled, std::optional<std::string> failure = std::nullopt);

@@ -398,8 +398,10 @@ void SynthEditorDocument::keepInstruments(
     const std::shared_ptr<PublishSubject<std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>>>& marked) {
   using Mark = BankStateManager::Mark;
   const std::string key = path.layoutKey() + instrumentsKeySuffix;
-  static constexpr std::pair<Mark, std::uint8_t> codes[] = {{Mark::instruments, '1'}, {Mark::changed, '0'},        {Mark::writeCut, '2'},
-                                                            {Mark::sendCut, '3'},     {Mark::undoneAfterCut, '4'}, {Mark::olderState, '5'}};
+  // An earlier version reads every code but '1' as a bank that may not be the instrument's.
+  static constexpr std::pair<Mark, std::uint8_t> codes[] = {
+      {Mark::instruments, '1'},    {Mark::changed, '0'},    {Mark::writeCut, '2'},     {Mark::sendCut, '3'},
+      {Mark::undoneAfterCut, '4'}, {Mark::olderState, '5'}, {Mark::writeInDoubt, '6'}, {Mark::undoneDuringSend, '7'}};
   // A bank that starts from its initial object is never the instrument's. Nor is one of a file
   // from before the mark: it may have been loaded and never sent, and a save would then put it
   // into every other slot of the instrument's. A fetch or a Send makes it the instrument's again.

@@ -16,6 +16,7 @@
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SynthEditorDocument.h"
+#include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Kernel/ThrottleWhileBusy.h"
@@ -419,6 +420,17 @@ struct SynthEditor::WholeBankSends {
     unitsHanded.erase(job);
   }
 
+  /// Something of the bank at `bank` is handed, or stopped and not yet told: it may still reach
+  /// the instrument, or has and it is not yet known what. What is made is handed at once, so one
+  /// made and never handed never goes.
+  bool carries(const SynthPath& bank) const {
+    const auto into = [&bank](const auto& entry) { return entry.bank && *entry.bank == bank; };
+    for (const auto& [job, commands] : handed) {
+      if (std::any_of(commands.begin(), commands.end(), into)) return true;
+    }
+    return std::any_of(stopped.begin(), stopped.end(), [&into](const auto& entry) { return into(entry.second); });
+  }
+
   /// The bank of `job`, canceled or failed, if part of it may be at the instrument: something of
   /// it arrived, or the MIDI system could not tell what did (`unsure`), or it was canceled after
   /// bytes of it left: a cancel lets the object on its way leave whole, unless what left of it
@@ -518,8 +530,21 @@ void SynthEditor::setupMidiOuts() {
         if (const auto cut = editor->wholeBankSends_->cutOff(status.job(), !failed, unsure)) {
           if (auto manager = editor->stateManager<BankStateManager>(cut->first)) manager->markSendCut(cut->second);
         }
+        editor->wholeBankSendsOver();
       })
       .disposed(midiDisposeBag_);
+  // A bank's sends are followed by the paths of its outputs.
+  std::map<std::shared_ptr<BankStateManager>, std::vector<SynthPath>> outputsOf;
+  for (const auto& [path, transform] : editorTruss_->midiOuts()) {
+    if (sendsPatches(transform)) continue;
+    if (auto manager = stateManager<BankStateManager>(path)) outputsOf[manager].push_back(path);
+  }
+  for (auto& [manager, paths] : outputsOf) {
+    manager->followSends([whole = std::weak_ptr<WholeBankSends>(wholeBankSends_), paths = std::move(paths)] {
+      const auto sends = whole.lock();
+      return sends && std::any_of(paths.begin(), paths.end(), [&sends](const SynthPath& path) { return sends->carries(path); });
+    });
+  }
   for (const auto& [path, truss] : editorTruss_->compositeMap()) {
     auto composite = stateManager<CompositeStateManager>(path);
     if (!composite) continue;
@@ -957,10 +982,18 @@ SendOutcome::Object* SynthEditor::SendRecord::objectOf(int unit) {
   return nullptr;
 }
 
+void SynthEditor::wholeBankSendsOver() {
+  for (const auto& [path, transform] : editorTruss_->midiOuts()) {
+    if (sendsPatches(transform)) continue;
+    if (auto manager = stateManager<BankStateManager>(path)) manager->sendOver();
+  }
+}
+
 void SynthEditor::unitSent(std::uint64_t job, int unit) {
   if (wholeBankSends_) {
     if (const auto arrived = wholeBankSends_->unitLeft(job, unit)) {
       if (auto manager = stateManager<BankStateManager>(arrived->first)) manager->markInstrumentsBank(arrived->second);
+      wholeBankSendsOver();
     }
   }
   const auto found = sendRecords_.find(job);
@@ -1011,7 +1044,8 @@ void SynthEditor::sendEnded(std::uint64_t job, bool canceled, std::optional<std:
       // whole would write over that part with what this module holds, unseen.
       for (const auto& object : record.outcome.objects) {
         if (object.sent >= object.units || (object.sent == 0 && !object.begun)) continue;
-        if (auto manager = stateManager<BankStateManager>(object.path)) manager->markWriteCut();
+        // None of it known to have arrived, and what went out of it in doubt: not cut off.
+        if (auto manager = stateManager<BankStateManager>(object.path)) manager->markWriteCut(object.sent == 0 && object.inDoubt > 0);
       }
     }
     record.outcome.canceled = canceled && !failure;
@@ -1055,9 +1089,13 @@ Observable<ParmMap> SynthEditor::extraParamsStream(const ParamOutTransform& tran
             return fromBank([param = b.param, nameBlock = b.nameBlock, slot](const BankChange&, const std::shared_ptr<AnySysexPatchBank>& bank) {
               if (!bank) return ParmMap{};
               std::vector<std::string> names;
+              // Each slot's patch by the name its bank's window shows.
+              const auto named = slot ? *slot : MemSlot::Transform::offset(1);
               for (int k = 0; k < bank->patchCount(); ++k) {
                 const auto patch = bank->patch(k);
-                names.push_back(patch ? patch->name() : std::string());
+                const auto truss = patch ? patch->patchTruss() : nullptr;
+                names.push_back(patch ? slotPatchName(patch->name(), k, truss ? truss->defaultName() : std::nullopt, named)
+                                      : std::string());
               }
               Parm parm = bankNamesParm(names, nameBlock, slot ? &*slot : nullptr);
               parm.path = param;

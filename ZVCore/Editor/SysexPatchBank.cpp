@@ -25,6 +25,13 @@ std::string defaultSlotName(const BankTruss& truss, int location) {
   return (patchTruss ? patchTruss->defaultName().value_or("Patch") : std::string("Patch")) + " " + std::to_string(location + 1);
 }
 
+std::string slotPatchName(const std::string& name, int index, const std::optional<std::string>& defaultName,
+                          const MemSlot::Transform& transform) {
+  const std::string word = defaultName.value_or("Patch");
+  if (!name.empty() && name != word + " " + std::to_string(index + 1)) return name;
+  return word + " " + transform.slot(index);
+}
+
 SysexPatchBank::SysexPatchBank(std::shared_ptr<const BankTruss> truss, Bodies bodyData, const std::optional<std::string>& name)
     : truss_(std::move(truss)), name_(name.value_or("Untitled")), bodies_(std::move(bodyData)) {
   if (!truss_ || !truss_->anyPatchTruss()) fatal("SysexPatchBank: no bank or patch truss");

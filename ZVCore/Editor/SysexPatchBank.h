@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ZVAPI/Midi/MemSlot.h"
 #include "ZVCore/Editor/SysexPatch.h"
 
 namespace zv {
@@ -11,6 +12,14 @@ namespace zv {
 /// What a slot without a name is called: the patch truss's default name (or "Patch"), a space
 /// and the slot counted from 1. A name to show, never written into the slot.
 std::string defaultSlotName(const BankTruss& truss, int location);
+
+/// The name a slot's patch is shown under, in every window that names the slot. A patch without
+/// a name of its own is shown by the bank's default ("Patch 1" in slot 0, counted from 1), as is
+/// one whose name is blank; where the module names its slots otherwise ("A0", "1.P0", "11"),
+/// that count would be off against the slot's own name, so the default carries the slot's name
+/// instead ("Patch A0"). Other names are kept.
+std::string slotPatchName(const std::string& name, int index, const std::optional<std::string>& defaultName,
+                          const MemSlot::Transform& transform);
 
 /// A bank of patches of one patch truss: one body per slot, slot 0 first, and a name of its
 /// own that is never read from or written into the bodies.

@@ -920,6 +920,15 @@ TEST(WholeBankSave, ASaveLeftInDoubtSaysItWentOutAndTheBankIsNoLongerTheInstrume
   EXPECT_EQ(detail.find("Nothing was written"), std::string::npos) << detail;
   EXPECT_EQ(editor.bank(model.path)->patch(1)->anyBodyData(), before->patch(1)->anyBodyData()) << "the slot is shown written";
   EXPECT_FALSE(editor.instrumentHasBank(model.path)) << "the bank the instrument may have taken the save into is still its own";
+  // Its one message went out whole: nothing of it is known to have broken off.
+  const std::string inDoubt = model.title +
+                              " may not be the instrument's: what a save into it sent went out with no word whether it arrived, so "
+                              "the instrument may hold that save, or part of it, where this module holds what was there before.";
+  const auto refusal = [&] { return saveSheet(run, model, patch)->refusal().value_or(""); };
+  EXPECT_NE(refusal().find(inDoubt), std::string::npos) << refusal();
+  bankWindow.windows.reset();
+  restart(run, model);
+  EXPECT_NE(refusal().find(inDoubt), std::string::npos) << "after a restart: " << refusal();
 }
 
 /// The words of a refusal after a Send of the bank cut off, and after an Undo past one.
@@ -979,6 +988,82 @@ TEST(WholeBankSave, EveryModelsLoadUndoneAfterItsSendBrokeOffGivesTheMarkBackOnl
     expectRefused(run, model, "its Send broken off after a message of it arrived");
     restart(run, model);
     EXPECT_NE(refusal().find(model.title + undoneAfterCutWords), std::string::npos) << "after a restart: " << refusal();
+  }
+  EXPECT_GT(cut, 10);
+}
+
+/// The words of a refusal after an Undo made while a Send into the bank was on its way.
+const std::string undoneDuringSendWords =
+    " may not be the instrument's: it came back with an Undo while what this module sent into the instrument's bank was on its "
+    "way, so the instrument may hold what was sent, or part of it.";
+
+// Each model's bank that goes only whole, as after a fetch, another bank loaded and sent, and the
+// Load undone while that Send is on its way: what of the Send arrives after the Undo goes over
+// the fetched bank. Sent whole, or broken off after a message of it arrived, the module does not
+// take the fetched bank for the instrument's, saying why, also after a restart. Broken off inside
+// the bank's only message, nothing of it arrived, and the fetched bank is the instrument's again.
+TEST(WholeBankSave, EveryModelsLoadUndoneWhileItsSendLeavesGivesTheMarkBackOnlyWhereNothingArrived) {
+  int cut = 0;
+  for (const auto& model : offeredWholeBanks()) {
+    SCOPED_TRACE(model.productId + " " + model.path.stringPath());
+    const auto loaded = createBank(model.bankTruss);
+    const auto messages = messagesOf(pushedWhole(model.truss, model.path, *loaded));
+    const auto afterAMessage = cutPoint(model, messages, Cut::afterABankMessage);
+    const auto point = afterAMessage ? afterAMessage : cutPoint(model, messages, Cut::insideFirstMessage);
+    ASSERT_TRUE(point);
+    OmberlyFixtures::ModuleRun run(model.truss, uuid, 117);
+    const auto refusal = [&] { return saveSheet(run, model, edited(run.editor().bank(model.path)->patch(1)))->refusal().value_or(""); };
+    // Fetched, the other bank loaded and sent, the Load undone once bytes of the Send have left.
+    const auto undoWhileItLeaves = [&](std::optional<std::size_t> cutAfter) {
+      run.editor().changeBank(model.path, BankChange::replace(otherBank(model)), false);
+      run.editor().stateManager<BankStateManager>(model.path)->markHeldByInstrument();
+      run.editor().changeBank(model.path, BankChange::replace(clone(*loaded)), false);
+      if (cutAfter) run.fake.failSendsAfter(*cutAfter, "the port broke");
+      const std::uint64_t job = RxMidi::newSendJob();
+      bool ended = false;
+      auto watch = run.editor().status().subscribe([&](const RxMidi::Status& status) {
+        const auto* finished = std::get_if<RxMidi::Status::Nufinished>(&status.kind);
+        ended = ended || (status.job() == job &&
+                          ((finished && finished->remaining == 0) || std::holds_alternative<RxMidi::Status::Failed>(status.kind) ||
+                           std::holds_alternative<RxMidi::Status::Canceled>(status.kind)));
+      });
+      const std::size_t from = run.mark();
+      run.editor().changeBank(model.path, BankChange::push(job));
+      for (int step = 0; step < 2000 && run.mark() == from; ++step) run.clock.advanceBy(1ms);
+      ASSERT_GT(run.mark(), from) << "the Send did not begin";
+      ASSERT_FALSE(ended) << "the Send ended before the Undo";
+      ASSERT_TRUE(run.editor().undoManager(model.path)->undo());
+      ASSERT_EQ(run.editor().bank(model.path)->fileData(), otherBank(model)->fileData()) << "the Load was not undone";
+      settle(run);
+      run.fake.failSends(std::nullopt);
+      watch.dispose();
+      EXPECT_TRUE(ended) << "the Send never ended";
+      if (cutAfter) {
+        ASSERT_EQ(wholeSince(run, from).size(), point->second);
+        return;
+      }
+      // The instrument took the loaded bank whole, whatever the model sends beside it.
+      const auto taken = bankTaken(model, run.sent(from));
+      ASSERT_TRUE(taken) << "the instrument took no bank it can read";
+      ASSERT_EQ(taken->fileData(), bankTaken(model, messages)->fileData());
+    };
+
+    undoWhileItLeaves(std::nullopt);
+    EXPECT_FALSE(run.editor().instrumentHasBank(model.path)) << "sent whole after the Undo";
+    EXPECT_NE(refusal().find(model.title + undoneDuringSendWords), std::string::npos) << refusal();
+    expectRefused(run, model, "its Send sent whole after the Undo");
+    restart(run, model);
+    EXPECT_NE(refusal().find(model.title + undoneDuringSendWords), std::string::npos) << "after a restart: " << refusal();
+
+    undoWhileItLeaves(point->first);
+    if (!afterAMessage) {
+      expectSavedWhole(run, model, "its Send broken off inside its only message after the Undo");
+      continue;
+    }
+    ++cut;
+    EXPECT_FALSE(run.editor().instrumentHasBank(model.path)) << "broken off after a message of it arrived";
+    EXPECT_NE(refusal().find(model.title + undoneDuringSendWords), std::string::npos) << refusal();
+    expectRefused(run, model, "its Send broken off after a message of it arrived after the Undo");
   }
   EXPECT_GT(cut, 10);
 }

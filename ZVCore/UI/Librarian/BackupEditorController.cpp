@@ -14,6 +14,7 @@
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/MultiZevudedov.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/Animation.h"

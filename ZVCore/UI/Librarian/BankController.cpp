@@ -22,6 +22,7 @@
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Modules/SynthModule.h"
@@ -72,13 +73,6 @@ BankCollectionViewCell::BankCollectionViewCell(QWidget* parent)
 }
 
 void BankCollectionViewCell::setNumberWidth(int width) { numberLabel_->setFixedWidth(std::max(28, width)); }
-
-std::string slotPatchName(const std::string& name, int index, const std::optional<std::string>& defaultName,
-                          const MemSlot::Transform& transform) {
-  const std::string word = defaultName.value_or("Patch");
-  if (!name.empty() && name != word + " " + std::to_string(index + 1)) return name;
-  return word + " " + transform.slot(index);
-}
 
 void nameAsSlotPatch(AnySysexPatch& patch, int index, const MemSlot::Transform& transform) {
   if (keepsNameInData(patch)) return;

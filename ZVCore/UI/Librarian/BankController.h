@@ -100,15 +100,9 @@ class BankGridView : public CellGridView {
   QPoint pressPoint_;
 };
 
-/// The name a slot's patch is shown under. A patch without a name of its own is shown by the
-/// bank's default ("Patch 1" in slot 0, counted from 1), as is one whose name is blank; where
-/// the module names its slots otherwise ("A0", "1.P0"), that count would be off by one against
-/// the slot's own name, so the default carries the slot's name instead ("Patch A0"). Other names
-/// are kept.
-std::string slotPatchName(const std::string& name, int index, const std::optional<std::string>& defaultName,
-                          const MemSlot::Transform& transform);
-/// The same for a patch taken out of a slot, renamed in place when its name is the default and
-/// no part of its data. A blank name field stays blank: the patch leaves as the bank holds it.
+/// A patch taken out of a slot, renamed in place as its slot shows it (`slotPatchName`) when its
+/// name is the default and no part of its data. A blank name field stays blank: the patch leaves
+/// as the bank holds it.
 void nameAsSlotPatch(AnySysexPatch& patch, int index, const MemSlot::Transform& transform);
 
 /// The width in which every slot name of a bank of `count` slots fits, in the slot label's font:

@@ -179,6 +179,14 @@ std::optional<BasicSynthSaveDelegate::Refusal> BasicSynthSaveDelegate::refusalWi
         return mayNotBe(
             "it came back with an Undo after what this module sent into the instrument's bank broke off, or ended not "
             "knowing whether all of it arrived, so the instrument may hold part of what was sent.");
+      case BankStateManager::Mark::writeInDoubt:
+        return mayNotBe(
+            "what a save into it sent went out with no word whether it arrived, so the instrument may hold that save, or part of "
+            "it, where this module holds what was there before.");
+      case BankStateManager::Mark::undoneDuringSend:
+        return mayNotBe(
+            "it came back with an Undo while what this module sent into the instrument's bank was on its way, so the instrument "
+            "may hold what was sent, or part of it.");
       case BankStateManager::Mark::olderState:
         return mayNotBe("this module's saved state comes from an earlier version, which did not keep whether the instrument has the bank.");
       case BankStateManager::Mark::instruments:
