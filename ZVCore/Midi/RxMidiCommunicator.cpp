@@ -310,6 +310,10 @@ void RxMidiCommunicator::runNext() {
   const Subcommand step = *front;
   std::visit(Overloaded{
                  [&](const Subcommand::StatusChange& s) {
+                   if (givingUp_ && std::holds_alternative<Status::Failed>(s.status.kind)) {
+                     endGivingUp();
+                     return;
+                   }
                    const auto* start = std::get_if<Status::Started>(&s.status.kind);
                    if (start && waitsForItsPart(start->command)) return;
                    const auto* finished = std::get_if<Status::Nufinished>(&s.status.kind);
@@ -652,6 +656,22 @@ void RxMidiCommunicator::emitProgress(const Command& command, bool throttled) {
 }
 
 void RxMidiCommunicator::bytesSent(std::int64_t count) {
+  if (givingUp_) {
+    // Counts come late while the runner sleeps in a pause: whether the message on its way has
+    // left is asked of the destination. Nothing of the module's is queued behind it now, so the
+    // asking drops nothing.
+    ++drainToken_;
+    if (!sendChannel_ || !sendChannel_->finish || sendChannel_->finish().rest == 0) outstandingBytes_ = 0;
+    const Subcommand* front = subcmds_.front();
+    if (front && std::holds_alternative<Subcommand::AwaitDrain>(front->kind)) {
+      if (outstandingBytes_ != 0) {
+        scheduleDrainFallback();
+      } else if (frontStarted_) {
+        passDrain();
+      }
+    }
+    return;
+  }
   // A fetch's requests leave before anything sent after them.
   if (outstandingBytes_ == 0 && requestOutstanding_ > 0) {
     requestOutstanding_ -= std::min(requestOutstanding_, count);
@@ -751,10 +771,11 @@ void RxMidiCommunicator::arrived(const ZVMidiArrival& arrival) {
   switch (arrival.fate) {
     case ZVMidiArrival::Fate::dropped:
       // Bytes that never left are never counted as sent: the drain does not wait for them.
-      if (ofTheSend) outstandingBytes_ -= std::min<std::int64_t>(outstandingBytes_, std::max(0, arrival.unsent));
+      // Those of a send that gave up wait only for its message on its way.
+      if (ofTheSend && !givingUp_) outstandingBytes_ -= std::min<std::int64_t>(outstandingBytes_, std::max(0, arrival.unsent));
       // A message of the send that never left, and no cancel dropped it: it did not go whole.
-      if (followed && cancelsPending_.load() == 0) {
-        failSend(currentSendCommand_->job, droppedBytes);
+      if (followed && cancelsPending_.load() == 0 && !givingUp_) {
+        failSend(currentSendCommand_->job, droppedBytes, Stop::finish);
         return;
       }
       if (followed) ran->lost = true;
@@ -879,7 +900,7 @@ void RxMidiCommunicator::goBack(std::uint64_t serial) {
     if (!rest) unitsLeftWhole_.insert(openUnit_);
   }
   if (++goneBack_ > maxGoBacks) {
-    failSend(currentSendCommand_->job, unsureDestination);
+    failSend(currentSendCommand_->job, unsureDestination, Stop::finish);
     return;
   }
   auto first = std::find_if(journal_.begin(), journal_.end(), [serial](const Ran& r) { return r.serial == serial; });
@@ -952,7 +973,7 @@ std::string RxMidiCommunicator::unitsReport() const {
 
 void RxMidiCommunicator::portFailed(const std::string& cause, bool destinationChanged) {
   if (currentSendCommand_ && (outstandingBytes_ > 0 || destinationChanged || sendUnsettled())) {
-    failSend(currentSendCommand_->job, cause);
+    failSend(currentSendCommand_->job, cause, Stop::cut);
     return;
   }
   if (destinationChanged && sendBetweenParts_) {
@@ -967,7 +988,7 @@ void RxMidiCommunicator::portFailed(const std::string& cause, bool destinationCh
 
 std::string RxMidiCommunicator::sendFailureReason(const std::string& cause) { return "The MIDI output failed: " + cause + "."; }
 
-void RxMidiCommunicator::failSend(std::uint64_t job, const std::string& cause) {
+void RxMidiCommunicator::failSend(std::uint64_t job, const std::string& cause, Stop stop) {
   if (openUnitArrivedWhole()) {
     // Only its pause was cut: the instrument has all of it.
     unitOpen_ = false;
@@ -976,19 +997,57 @@ void RxMidiCommunicator::failSend(std::uint64_t job, const std::string& cause) {
     ++unitsEnded_;
     if (job != 0) unitsSent_.onNext(SentUnit{job, unitBase_ + openUnit_});
   }
-  tellUnitsInDoubt();
-  const std::string reason = sendFailureReason(cause) + unitsReport();
-  // What the module still has queued at the destination goes too, the rest of the message on its
-  // way with it: nothing of the send may leave after it has ended.
-  if (sendChannel_ && sendChannel_->abort) {
+  if (stop == Stop::finish && !givingUp_ && sendChannel_ && sendChannel_->finish) {
+    // The object on its way stops where it is, but the message on its way goes on to its F7: an
+    // instrument given the start of a dump without its end takes whatever comes next as the rest
+    // of it. What comes after that message never leaves.
+    std::optional<Subcommand> end;
+    bool more = false;
+    for (const auto& step : subcmds_) {
+      const auto* change = std::get_if<Subcommand::StatusChange>(&step.kind);
+      if (change && std::holds_alternative<Status::Started>(change->status.kind)) break;
+      if (std::holds_alternative<Subcommand::UnitEnd>(step.kind)) {
+        end = step;
+        break;
+      }
+      more = more || std::holds_alternative<Subcommand::SendMsg>(step.kind);
+    }
+    const ZVMidiFinishing left = sendChannel_->finish();
+    if (left.rest > 0) {
+      // Where that message is the last of its object and nothing of the object was dropped, the
+      // object goes out whole; whether it arrives is not followed any more.
+      givingUp_ = GivingUp{job, cause, unitOpen_ && !more && !left.dropped ? end : std::nullopt};
+      endSends(job, false);
+      partWaitUntil_.reset();
+      outstandingBytes_ = left.rest;
+      ++drainToken_;
+      drainFallback_.dispose();
+      // Only the wait for it, then the end; commands of other sends queued behind run on.
+      Queue<Subcommand> kept;
+      kept.enqueue(Subcommand::awaitDrain(*currentSendCommand_));
+      kept.enqueue(Subcommand::statusChange(Status::failed(cause, job)));
+      bool inFront = true;
+      bool keeping = false;
+      while (auto step = subcmds_.dequeue()) {
+        const auto* change = std::get_if<Subcommand::StatusChange>(&step->kind);
+        const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr;
+        if (started && !inFront) keeping = started->command.job != job;
+        inFront = false;
+        if (keeping) kept.enqueue(std::move(*step));
+      }
+      subcmds_ = std::move(kept);
+      frontStarted_ = false;
+      post(&RxMidiCommunicator::runNext);
+      return;
+    }
+  } else if (stop == Stop::cut && sendChannel_ && sendChannel_->abort) {
+    // What the module still has queued at the destination goes too, the rest of the message on
+    // its way with it: nothing of the send may leave after it has ended.
     sendChannel_->abort();
   } else {
     flushDestination();
   }
-  forgetSendInFlight();
-  unitOpen_ = false;
-  requestOutstanding_ = 0;
-  partWaitUntil_.reset();
+  givingUp_.reset();
   // The command's own steps, and every other command of its send, queued or still to come.
   // Commands of other sends and fetches queued behind it were asked for on their own: they run
   // on, and each learns for itself whether the port takes it.
@@ -1003,6 +1062,34 @@ void RxMidiCommunicator::failSend(std::uint64_t job, const std::string& cause) {
     if (keeping) kept.enqueue(std::move(*step));
   }
   subcmds_ = std::move(kept);
+  reportFailedSend(job, cause);
+}
+
+void RxMidiCommunicator::endGivingUp() {
+  const GivingUp ended = *std::exchange(givingUp_, std::nullopt);
+  // Its wait, and the step that stands for its end.
+  while (auto step = subcmds_.dequeue()) {
+    const auto* change = std::get_if<Subcommand::StatusChange>(&step->kind);
+    if (change && std::holds_alternative<Status::Failed>(change->status.kind)) break;
+  }
+  if (ended.completes) {
+    // The object's last message has left: it went out whole, and counts as arrived only where
+    // every message of it is known to have.
+    unitOpen_ = false;
+    unitsLeftWhole_.insert(openUnit_);
+    journal_.push_back(Ran{*ended.completes});
+    trimJournal();
+  }
+  reportFailedSend(ended.job, ended.cause);
+}
+
+void RxMidiCommunicator::reportFailedSend(std::uint64_t job, const std::string& cause) {
+  tellUnitsInDoubt();
+  const std::string reason = sendFailureReason(cause) + unitsReport();
+  forgetSendInFlight();
+  unitOpen_ = false;
+  requestOutstanding_ = 0;
+  partWaitUntil_.reset();
   frontStarted_ = false;
   endSends(job, false);
   if (subcmds_.isEmpty()) busy_.onNext(false);
@@ -1265,9 +1352,23 @@ void RxMidiCommunicator::performEndAll() {
   if (sendBetweenParts_) note(sendBetweenParts_->job);
   for (const auto& [job, tally] : sends_) note(job);
   const std::uint64_t finishing = currentSendCommand_ ? currentSendCommand_->job : 0;
-  // The object on its way leaves whole; what has left is waited for until the destination has
-  // told whether it arrived, so that what did is kept.
-  const bool finishes = finishObjectOnItsWay(false) || (finishing != 0 && cancelOnceArrived(finishing, false));
+  bool finishes = false;
+  if (givingUp_) {
+    // A send that gave up ends once its message on its way has left; nothing runs after it.
+    Queue<Subcommand> kept;
+    while (auto step = subcmds_.dequeue()) {
+      const auto* change = std::get_if<Subcommand::StatusChange>(&step->kind);
+      const bool end = change && std::holds_alternative<Status::Failed>(change->status.kind);
+      kept.enqueue(std::move(*step));
+      if (end) break;
+    }
+    subcmds_ = std::move(kept);
+    finishes = true;
+  } else {
+    // The object on its way leaves whole; what has left is waited for until the destination has
+    // told whether it arrived, so that what did is kept.
+    finishes = finishObjectOnItsWay(false) || (finishing != 0 && cancelOnceArrived(finishing, false));
+  }
   if (!finishes) {
     // The destination was flushed when the end was asked for, and no step has run since.
     forgetSendInFlight();
@@ -1287,6 +1388,7 @@ void RxMidiCommunicator::performEndAll() {
 }
 
 void RxMidiCommunicator::forgetSendInFlight() {
+  givingUp_.reset();
   outstandingBytes_ = 0;
   beginsAfter_ = 0;
   requestOutstanding_ = 0;
@@ -1329,6 +1431,16 @@ bool RxMidiCommunicator::waitsForItsPart(const Command& command) {
 void RxMidiCommunicator::abandon(bool everything) {
   --cancelsPending_;
   partWaitUntil_.reset();
+  if (givingUp_) {
+    // The send has stopped already, with only its message on its way to finish: it ends once
+    // that has left, unless the module stops sending, which tells its end now.
+    if (!everything) {
+      if (!subcmds_.isEmpty()) post(&RxMidiCommunicator::runNext);
+      return;
+    }
+    endGivingUp();
+    if (subcmds_.isEmpty()) return;
+  }
   if (!everything && finishObjectOnItsWay()) return;
   if (!everything && currentSendCommand_ && cancelOnceArrived(currentSendCommand_->job)) return;
   // The destination was flushed when the cancel was asked for, and no step has run since.

@@ -221,9 +221,22 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// when it went, any send under way) ends as failed, and so does a fetch whose request had
   /// not left. Nothing for a runner that had nothing there.
   void portFailed(const std::string& cause, bool destinationChanged);
+  /// What becomes of the message of a failed send on its way at the destination.
+  enum class Stop {
+    /// The port failed, went or was changed: its rest never leaves, now or when the port takes
+    /// bytes again, and an instrument that got its start never takes it for a whole message.
+    cut,
+    /// The send gives up, the port healthy: it goes on to its F7, and the send ends once it has
+    /// left. Nothing else of the send leaves.
+    finish,
+  };
   /// Ends the send `job` at the front as failed: neither the rest of its object nor any other
-  /// command of it goes, now or when the port takes bytes again.
-  void failSend(std::uint64_t job, const std::string& cause);
+  /// command of it goes.
+  void failSend(std::uint64_t job, const std::string& cause, Stop stop);
+  /// The send that gave up has nothing more on its way: it ends as failed.
+  void endGivingUp();
+  /// The sheet's words and the end of a failed send whose steps are gone from the queue.
+  void reportFailedSend(std::uint64_t job, const std::string& cause);
   /// Ends the fetch under way as failed, its request not sent.
   void failFetch(const std::string& cause);
   static std::string sendFailureReason(const std::string& cause);
@@ -346,6 +359,15 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// How often in a row the send in progress went back, none of its messages known to have
   /// arrived meanwhile.
   int goneBack_ = 0;
+  /// A send that gave up, the port healthy, while its message on its way finishes: its job, why
+  /// it gave up, and the end of the object that message completes (absent where some of the
+  /// object never leaves).
+  struct GivingUp {
+    std::uint64_t job = 0;
+    std::string cause;
+    std::optional<RxMidi::Subcommand> completes;
+  };
+  std::optional<GivingUp> givingUp_;
   Disposable sendChannelSub_;
   /// The channel's flush, for a cancel asked for on another thread.
   std::mutex flushMutex_;

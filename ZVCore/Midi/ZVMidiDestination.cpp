@@ -249,23 +249,31 @@ struct ZVMidiDestination::Core {
     return chunk;
   }
 
-  void flush(std::uint64_t owner) {
+  ZVMidiFinishing flush(std::uint64_t owner) {
     std::lock_guard lock(queueMutex);
-    dropQueued(owner);
-    if (owner == 0 || inProgressOwner == owner) endInProgressAtItsMessage();
+    ZVMidiFinishing left;
+    left.dropped = dropQueued(owner);
+    if (inProgress && (owner == 0 || inProgressOwner == owner)) {
+      left.dropped = endInProgressAtItsMessage() || left.dropped;
+      if (inProgress) left.rest = static_cast<int>(inProgress->size() - inProgressOffset);
+    }
+    return left;
   }
 
-  // Called with the queue lock held.
-  void dropQueued(std::uint64_t owner) {
+  // Called with the queue lock held. Whether any message was dropped.
+  bool dropQueued(std::uint64_t owner) {
     Queue<Waiting> kept;
+    bool dropped = false;
     while (auto waiting = nextChunks.dequeue()) {
       if (owner != 0 && waiting->owner != owner) {
         kept.enqueue(std::move(*waiting));
       } else {
         noteDropped(waiting->owner, waiting->bytes.size(), waiting->sequence);
+        dropped = true;
       }
     }
     nextChunks = std::move(kept);
+    return dropped;
   }
 
   // Called with the queue lock held.
@@ -288,19 +296,21 @@ struct ZVMidiDestination::Core {
 
   /// A buffer may hold several whole sysex messages: of the one on its way only the message
   /// that has begun goes on, to its F7; the rest of the buffer never leaves.
-  // Called with the queue lock held.
-  void endInProgressAtItsMessage() {
-    if (!inProgress) return;
+  // Called with the queue lock held. Whether some of the buffer will now never leave.
+  bool endInProgressAtItsMessage() {
+    if (!inProgress) return false;
     Bytes& bytes = *inProgress;
     if (inProgressOffset > 0 && bytes[inProgressOffset - 1] == 0xF7) {
       dropInProgress();
-      return;
+      return true;
     }
     const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(inProgressOffset), bytes.end(), std::uint8_t{0xF7});
     if (end != bytes.end() && end + 1 != bytes.end()) {
       bytes.erase(end + 1, bytes.end());
       if (inProgressEntry) inProgressEntry->dropped = true;
+      return true;
     }
+    return false;
   }
 
   /// The ticks what is queued needs at most: a message that fits a chunk may wait for a tick
@@ -428,6 +438,10 @@ ZVMidiSendChannel ZVMidiDestination::sendChannel(std::uint64_t owner) const {
   channel.abort = [weak, owner] {
     if (auto core = weak.lock()) core->abort(owner);
   };
+  channel.finish = [weak, owner] {
+    auto core = weak.lock();
+    return core ? core->flush(owner) : ZVMidiFinishing{};
+  };
   channel.period = [weak] {
     auto core = weak.lock();
     return core ? core->currentPeriod() : period(defaultBytesPerSecond, defaultChunkSize);
@@ -485,6 +499,8 @@ void ZVMidiDestination::send(const MidiMessage& message, std::uint64_t owner) {
 }
 
 void ZVMidiDestination::flush(std::uint64_t owner) { core_->flush(owner); }
+
+ZVMidiFinishing ZVMidiDestination::finish(std::uint64_t owner) { return core_->flush(owner); }
 
 void ZVMidiDestination::fail(const std::string& cause) { core_->fail(cause, false); }
 

@@ -33,6 +33,14 @@ struct ZVMidiArrival {
   std::uint64_t sequence = 0;
 };
 
+/// What a flush left of an owner's messages: the bytes still to leave of its message on its way,
+/// which goes on to its F7 (0 for none), and whether any of its messages, or the rest of a buffer
+/// after the message on its way, will now never leave.
+struct ZVMidiFinishing {
+  int rest = 0;
+  bool dropped = false;
+};
+
 /// What a module's command runner sees of its destination's sender: how many of its bytes each
 /// chunk carried as it left, a way to drop what it has queued and has not begun to leave, and
 /// each failure of the destination.
@@ -50,6 +58,10 @@ struct ZVMidiSendChannel {
   /// never leaves. Absent where the channel has no such thing; does nothing once the sender is
   /// gone.
   std::function<void()> abort;
+  /// As `flush`, and tells at once what of the owner's is still to leave: a send that stops with
+  /// the port healthy waits for it before it ends. Absent where the channel has no such thing;
+  /// nothing left once the sender is gone.
+  std::function<ZVMidiFinishing()> finish;
   /// The time between two chunks at the destination's pace now; absent where it has none.
   std::function<Duration()> period;
   /// When the destination last sent a chunk, whoever's bytes it carried (none yet: absent); absent
@@ -122,9 +134,11 @@ class ZVMidiDestination {
   void flush(std::uint64_t owner = 0);
   /// As `flush`, and the message on its way goes as well where it is `owner`'s (or with owner
   /// 0): the rest of it never leaves. What of the owner's had left is still told of in its turn,
-  /// to the channel it was sent through only. For a send that has ended as failed, none of whose
-  /// bytes may reach the instrument any more.
+  /// to the channel it was sent through only. For a send whose port failed or changed, none of
+  /// whose bytes may reach the instrument any more.
   void abort(std::uint64_t owner = 0);
+  /// As `flush`, and tells what of the owner's (every owner's, with owner 0) is still to leave.
+  ZVMidiFinishing finish(std::uint64_t owner = 0);
   /// The chunk handed on last did not leave, or the destination takes nothing now: its count is
   /// not reported, everything queued is dropped, the message on its way with it (the rest of a
   /// message cut off never follows, whenever the destination takes bytes again), and `failed`

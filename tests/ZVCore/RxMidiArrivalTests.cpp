@@ -681,4 +681,45 @@ TEST_F(ArrivalFixture, AClosedWindowsWaitingRequestNeverLeaves) {
   EXPECT_EQ(copies(1).size(), 2u);
 }
 
+// A send the destination refuses a message of (one that is not well formed) gives up with its
+// port healthy: the message on its way goes on to its F7, nothing after it leaves, and the send
+// ends once it has left. A cancel or the module's end asked meanwhile changes none of that, and
+// the end is done only once that message has left.
+TEST_F(ArrivalFixture, ASendThatGivesUpWithItsPortHealthyEndsOnceItsMessageOnItsWayHasLeft) {
+  system.lag = 0ms;
+  enum class Asked { nothing, cancel, end };
+  for (const Asked asked : {Asked::nothing, Asked::cancel, Asked::end}) {
+    SCOPED_TRACE(static_cast<int>(asked));
+    const std::uint64_t owner = 20 + static_cast<std::uint64_t>(asked);
+    Module module(scheduler, "rx " + std::to_string(owner), destination, owner);
+    const MidiMessage first = patch(1, 0, 600);
+    Command send = Command::sendMulti({{first, 0.0}, {MidiMessage::sysex({0xF0, 0x7D, 0x81, 0xF7}), 0.0}, {patch(1, 1, 600), 0.0}});
+    send.job = RxMidi::newSendJob();
+    std::optional<std::size_t> wireAtEnd, wireAtDone;
+    DisposeBag watch;
+    module.runner->status()
+        .subscribe([&](const Status& s) {
+          if (s.isTerminal() && !wireAtEnd) wireAtEnd = system.wire.size();
+        })
+        .disposed(watch);
+    module.commands.onNext(send);
+    scheduler.advanceBy(100ms);
+    ASSERT_LT(system.wire.size(), first.count()) << "the first message is no longer on its way";
+    if (asked == Asked::cancel) module.runner->cancel();
+    if (asked == Asked::end) module.runner->endAll([&] { wireAtDone = system.wire.size(); });
+    const auto end = runUntilEnd(module, send.job, 5s);
+    scheduler.advanceBy(2s);
+    ASSERT_TRUE(end);
+    EXPECT_NE(end->find(RxMidiCommunicator::droppedBytes), std::string::npos) << *end;
+    const auto received = system.received();
+    EXPECT_TRUE(received.size() == 1 && received[0] == first.bytes()) << "the message on its way did not leave whole, alone";
+    EXPECT_EQ(system.wire.size(), first.count());
+    EXPECT_EQ(wireAtEnd, first.count()) << "the end was told before the message had left";
+    if (asked == Asked::end) EXPECT_EQ(wireAtDone, first.count()) << "the module's end was done before the message had left";
+    EXPECT_TRUE(module.units.empty());
+    system.clear();
+  }
+  system.lag = 30ms;
+}
+
 }  // namespace RxMidiArrivalTests

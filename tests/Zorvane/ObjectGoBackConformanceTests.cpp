@@ -7,7 +7,8 @@
 // first message has left, the message lost or not. The instrument must end with the last whole
 // copy of every object in one piece and in order, nothing of the object after it, every object
 // recorded once in its place, and the send complete; for the DW-8000, the EX-8000 and the JX-8P it
-// decodes what it got and every slot must hold its own patch.
+// decodes what it got and every slot must hold its own patch. Beside it, bank sends that give up
+// on their doubts, or whose port fails, with a message on its way: what each leaves on the wire.
 
 #include <gtest/gtest.h>
 
@@ -156,8 +157,9 @@ struct ModelSends {
 
 /// Every send of one model whose objects the row can run: the push of each patch path, the push
 /// of each bank path (its first three objects), and a save of three slots in the middle of a bank
-/// that is written slot by slot.
-ModelSends sendsOf(const Zorvane::testing::OfferedModel& model) {
+/// that is written slot by slot. Only those with an object of several messages, unless
+/// `everyBank`: then the pushes of banks of one message a slot too.
+ModelSends sendsOf(const Zorvane::testing::OfferedModel& model, bool everyBank = false) {
   ModelSends out;
   const auto& editor = *model.truss->editorTruss();
   auto fake = std::make_shared<zv::testing::FakeEditor>();
@@ -208,7 +210,7 @@ ModelSends sendsOf(const Zorvane::testing::OfferedModel& model) {
         if (decode && send.command.units) {
           for (int s = 0; s < static_cast<int>(send.command.units->size()); ++s) send.expected[s] = slotBytes(s);
         }
-        if (multiMessage(send)) out.sends.push_back(std::move(send));
+        if (multiMessage(send) || everyBank) out.sends.push_back(std::move(send));
       }
       const int count = static_cast<int>(slots->size());
       if (count < 3) continue;
@@ -507,6 +509,172 @@ TEST(ObjectGoBackConformance, AMessageInDoubtNeverLeavesAnObjectSplitAndEverySlo
   }
   EXPECT_TRUE(failures.empty()) << failures.size() << " of " << tries << " tries, of " << bySend.size()
                                 << " sends, leave an object split:" << joined;
+}
+
+namespace {
+
+/// Where the wire does not hold whole messages, or nothing: each begins with F0 and ends with its
+/// F7 before the next begins.
+std::optional<std::string> cutMessage(const Bytes& wire) {
+  std::optional<std::size_t> open;
+  for (std::size_t k = 0; k < wire.size(); ++k) {
+    if (wire[k] == 0xF0) {
+      if (open) return "the message at byte " + std::to_string(*open) + " has no F7 before the next one";
+      open = k;
+    } else if (wire[k] == 0xF7) {
+      if (!open) return "an F7 at byte " + std::to_string(k) + " ends no message";
+      open.reset();
+    }
+  }
+  if (open) return "the last message has " + std::to_string(wire.size() - *open) + " of its bytes on the wire and no F7";
+  return std::nullopt;
+}
+
+/// Whether the wire ends inside a message.
+bool endsInsideAMessage(const Bytes& wire) { return cutMessage(wire) && wire.size() > 0 && !std::count(wire.end() - 1, wire.end(), 0xF7); }
+
+std::size_t lastStart(const Bytes& wire) {
+  for (std::size_t k = wire.size(); k-- > 0;) {
+    if (wire[k] == 0xF0) return k;
+  }
+  return 0;
+}
+
+/// A bank send at `pace` bytes a second in front of a MIDI system that never confirms anything
+/// and, whenever a chunk leaves a message on its way, puts all it holds in doubt: the send goes
+/// back time after time until it gives up, a message on its way. What went wrong, or nothing.
+std::optional<std::string> giveUpOnDoubts(const Send& send, std::uint16_t pace) {
+  Bench bench;
+  auto& system = bench.system;
+  system.lag = 1h;
+  bench.destination.update(pace, 32);
+  Command command = send.command;
+  command.job = RxMidi::newSendJob();
+  std::vector<std::size_t> doubts;
+  std::optional<std::size_t> wireAtEnd;
+  DisposeBag hooks;
+  bench.destination.output()
+      .subscribe([&](const Bytes&) {
+        if (!endsInsideAMessage(system.wire)) return;
+        doubts.push_back(system.wire.size());
+        system.doubtAll(false);
+      })
+      .disposed(hooks);
+  bench.module->runner->status()
+      .subscribe([&](const RxMidi::Status& s) {
+        if (s.isTerminal() && !wireAtEnd) wireAtEnd = system.wire.size();
+      })
+      .disposed(hooks);
+  bench.module->commands.onNext(command);
+  for (Duration waited = 0ms; waited < 1200s && !wireAtEnd; waited += 10ms) bench.scheduler.advanceBy(10ms);
+  bench.scheduler.advanceBy(3s);
+  std::ostringstream problems;
+  const auto end = bench.module->end(command.job);
+  if (!end || end->find(RxMidiCommunicator::unsureDestination) == std::string::npos)
+    problems << " ended " << (end ? "\"" + *end + "\"" : std::string("never")) << ";";
+  if (const auto cut = cutMessage(system.wire)) problems << " " << *cut << ";";
+  if (wireAtEnd && system.wire.size() != *wireAtEnd)
+    problems << " " << system.wire.size() - *wireAtEnd << " bytes left after the send was told ended;";
+  // The send gives up as the word on a doubt comes, with a message on its way: only that one's
+  // rest may leave after that word.
+  if (doubts.empty() || lastStart(system.wire) >= doubts.back()) problems << " a message began after the send gave up;";
+  if (!bench.module->units.empty())
+    problems << " " << bench.module->units.size() << " objects counted as sent, none known to have arrived;";
+  // The object whose message finished went out whole where that was its last message, and is in
+  // doubt then; a dump whose store never left is not.
+  const Bytes last(system.wire.begin() + static_cast<std::ptrdiff_t>(lastStart(system.wire)), system.wire.end());
+  for (std::size_t o = 0; o < send.objects.size(); ++o) {
+    const auto messages = sysexOf(send.objects[o]);
+    const auto at = std::find(messages.begin(), messages.end(), last);
+    if (at == messages.end()) continue;
+    const bool whole = at + 1 == messages.end();
+    const auto& doubted = bench.module->doubted;
+    if (whole != (std::find(doubted.begin(), doubted.end(), static_cast<int>(o)) != doubted.end()))
+      problems << " object " << o << ", its last message " << (whole ? "whole, is not" : "not sent, is") << " told in doubt;";
+  }
+  if (problems.str().empty()) return std::nullopt;
+  return problems.str() + " " + std::to_string(system.wire.size()) + " bytes on the wire";
+}
+
+/// The same send, every chunk confirmed at once, whose port fails while the second object's first
+/// message is on its way: that message is cut there, nothing leaves after, and only the first
+/// object counts as sent.
+std::optional<std::string> portFailsMidMessage(const Send& send, std::uint16_t pace) {
+  Bench bench;
+  auto& system = bench.system;
+  system.lag = 0ms;
+  bench.destination.update(pace, 32);
+  Command command = send.command;
+  command.job = RxMidi::newSendJob();
+  std::size_t firstObject = 0;
+  for (const MidiMessage& m : send.objects[0]) firstObject += m.bytes().size();
+  bool inside = false;
+  DisposeBag hooks;
+  bench.destination.output()
+      .subscribe([&](const Bytes&) { inside = inside || (system.wire.size() > firstObject && endsInsideAMessage(system.wire)); })
+      .disposed(hooks);
+  bench.module->commands.onNext(command);
+  std::optional<std::size_t> failedAt;
+  for (Duration waited = 0ms; waited < 600s && !bench.module->end(command.job); waited += 10ms) {
+    bench.scheduler.advanceBy(10ms);
+    if (inside && !failedAt) {
+      failedAt = system.wire.size();
+      bench.destination.fail("the port broke");
+    }
+  }
+  bench.scheduler.advanceBy(3s);
+  std::ostringstream problems;
+  const auto end = bench.module->end(command.job);
+  if (!end || end->find("The MIDI output failed: the port broke.") == std::string::npos)
+    problems << " ended " << (end ? "\"" + *end + "\"" : std::string("never")) << ";";
+  if (!failedAt) return " the second object never left" + problems.str();
+  if (!endsInsideAMessage(system.wire)) problems << " the message on its way was not cut;";
+  if (system.wire.size() != *failedAt) problems << " " << system.wire.size() - *failedAt << " bytes left after the port failed;";
+  if (bench.module->places != std::vector<int>{0}) {
+    problems << " counted as sent:";
+    for (const int p : bench.module->places) problems << " " << p;
+    problems << ";";
+  }
+  if (problems.str().empty()) return std::nullopt;
+  return problems.str();
+}
+
+}  // namespace
+
+// The banks the DW-8000 and the JX-8P write slot by slot, a dump and a store each, and the Virus
+// A's, one message a slot: one that gives up on its doubts, the port healthy, lets the message on
+// its way finish to its F7 and sends nothing after it; one whose port fails is cut there. The
+// runner treats every bank alike by the shape of its messages; these are the shapes that matter.
+TEST(ObjectGoBackConformance, ABankThatGivesUpOnItsDoubtsLeavesItsLastMessageWholeAndOneWhosePortFailsIsCut) {
+  std::vector<std::string> failures, covered;
+  std::set<std::string> shapes;
+  bool dw8k = false, jx8p = false, oneMessageASlot = false;
+  for (const auto& model : Zorvane::testing::offeredModels()) {
+    if (model.name != "DW8K" && model.name != "JX8P" && model.name != "VirusA") continue;
+    for (const Send& send : sendsOf(model, true).sends) {
+      if (send.name.find("(bank)") == std::string::npos || send.objects.size() < 2 || send.objects[1].empty()) continue;
+      // A message can be on its way only where it is longer than a chunk.
+      if (send.objects[1][0].bytes().size() <= 32 || !shapes.insert(shapeOf(send)).second) continue;
+      covered.push_back(send.name);
+      dw8k = dw8k || (model.name == "DW8K" && multiMessage(send));
+      jx8p = jx8p || (model.name == "JX8P" && multiMessage(send));
+      oneMessageASlot = oneMessageASlot || !multiMessage(send);
+      // At the slower pace a dump is still on its way when the runner wakes from the pause
+      // after it, whatever the tick it began in; at the faster one that depends on the tick.
+      for (const std::uint16_t pace : {500, 250}) {
+        const std::string at = send.name + " at " + std::to_string(pace) + " B/s, ";
+        if (const auto problem = giveUpOnDoubts(send, pace)) failures.push_back(at + "giving up:" + *problem);
+        if (const auto problem = portFailsMidMessage(send, pace)) failures.push_back(at + "its port failing:" + *problem);
+      }
+    }
+  }
+  std::cout << "[ give-up row ] " << covered.size() << " bank sends:";
+  for (const auto& name : covered) std::cout << " " << name << ";";
+  std::cout << "\n";
+  EXPECT_TRUE(dw8k && jx8p && oneMessageASlot) << "the DW-8000 and JX-8P banks, and one of one message a slot, were not all found";
+  std::string joined;
+  for (const auto& failure : failures) joined += "\n  " + failure;
+  EXPECT_TRUE(failures.empty()) << failures.size() << " of " << 4 * covered.size() << " tries go wrong:" << joined;
 }
 
 }  // namespace ObjectGoBackConformanceTests
