@@ -1,0 +1,256 @@
+// What the sheet and the editor's record say of a send or save that ended before all of it
+// arrived: each object on the line of what became of it, with counts that add up to it; a "Not"
+// line only for what was not sent; one wording for an object in doubt however the doubt came;
+// and a whole bank of data sets counted by its data sets. On the real runtime and the fake MIDI
+// system, against what reached the instrument.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Fixtures/AlertAnswer.h"
+#include "Omberly/ModuleRunFixture.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Midi/ZVMidiDestination.h"
+#include "ZVCore/Midi/ZVMidiEngine.h"
+#include "ZVCore/UI/Librarian/FullRefEditorController.h"
+#include "ZVCore/UI/Librarian/SaveToSynth.h"
+#include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/Windows/EditorWindowController.h"
+#include "ZVCore/UI/Windows/MidiCommViewController.h"
+#include "ZVCore/UI/Windows/ModuleWindowFactory.h"
+#include "ZVCore/UI/ZVLabel.h"
+#include "Zorvane/ModuleProviders.h"
+
+namespace SendAccountTests {
+
+using namespace zv;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const uuid = "5D7F9B1C-2E4A-4C68-8E0A-1B3D5F7A9C2E";
+constexpr std::int32_t endpoint = 83;
+
+std::shared_ptr<const BasicModuleTruss> modelTruss(std::string_view productId) {
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (entry.productId == productId && entry.accessor) return entry.accessor();
+  }
+  return nullptr;
+}
+
+struct Window {
+  OmberlyFixtures::ModuleRun run;
+  ModuleWindows windows;
+  EditorWindowController* window = nullptr;
+  std::vector<RxMidi::Status> statuses;
+  std::vector<SendOutcome> outcomes;
+  DisposeBag bag;
+
+  Window(std::shared_ptr<const BasicModuleTruss> truss, const SynthPath& path)
+      : run(std::move(truss), uuid, endpoint),
+        windows(moduleWindowFactory(
+            {.main = run.main, .engine = *run.engine, .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }})) {
+    run.instrument = [](const Bytes&) { return std::vector<Bytes>{}; };
+    run.editor().status().subscribe([this](const RxMidi::Status& s) { statuses.push_back(s); }).disposed(bag);
+    run.editor().sendOutcomes().subscribe([this](const SendOutcome& o) { outcomes.push_back(o); }).disposed(bag);
+    if (const auto at = run.module->moduleTruss()->indexPath(path)) {
+      if (auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at))) window = &held->controller();
+    }
+    if (window) window->shellController()->setIsKeyWindow([] { return true; });
+    run.play(3500ms);
+  }
+  std::string detail() const {
+    const auto* sheet = window->shellController()->transferSheet();
+    return sheet ? sheet->detailLabel()->text().toStdString() : std::string("(no sheet)");
+  }
+  /// How many whole messages of `size` bytes the instrument took since `from`.
+  std::size_t wholeSince(std::size_t from, std::size_t size) const {
+    std::size_t count = 0;
+    for (const auto& m : run.sent(from)) count += m.size() == size && m.back() == 0xF7;
+    return count;
+  }
+  /// The slots of Virus A bank `bank` whose singles the instrument took whole since `from`.
+  std::size_t slotsTaken(std::size_t from, int bank) const {
+    std::set<int> slots;
+    for (const auto& m : run.sent(from)) {
+      if (m.size() == 267 && m.back() == 0xF7 && m[6] == 0x10 && m[7] == bank + 1) slots.insert(m[8]);
+    }
+    return slots.size();
+  }
+  bool failed() const {
+    const auto* sheet = window->shellController()->transferSheet();
+    return sheet && sheet->holdsFailure();
+  }
+};
+
+/// Lets the send run until the instrument has taken `count` whole messages of `size` bytes since
+/// `from`, then has the MIDI system tell nothing more as arrived, until the window holds the
+/// send's failure.
+void doubtAfter(Window& w, std::size_t from, std::size_t size, std::size_t count) {
+  for (int k = 0; k < 20000 && w.wholeSince(from, size) < count; ++k) w.run.play(1ms, 1ms);
+  w.run.fake.doubtSends(true);
+  for (int k = 0; k < 600 && !w.failed(); ++k) w.run.play(100ms, 20ms);
+  w.run.fake.doubtSends(false);
+}
+
+/// The outcome the editor kept of `path` in the last send.
+const SendOutcome::Object* objectOf(const Window& w, const SynthPath& path, const std::string& label = {}) {
+  if (w.outcomes.empty()) return nullptr;
+  for (const auto& object : w.outcomes.back().objects) {
+    if (object.path == path && (label.empty() || object.label == label)) return &object;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The Virus A's Backup (its global, two banks of 128 singles and a multi bank, one command each)
+// sent from its window, the MIDI system telling nothing more as arrived once ten singles of Bank A
+// have gone: the send gives up. The sheet and the editor's record say as many singles of Bank A
+// arrived as did, one went out with no word whether it arrived, and the rest of Bank A and the
+// banks after it were not sent: counts that add up to the bank.
+TEST(SendAccount, ABackupThatGivesUpInDoubtCountsWhatArrivedWhatIsInDoubtAndWhatWasNotSent) {
+  const auto truss = modelTruss("access.virusa");
+  ASSERT_TRUE(truss);
+  Window w(truss, SynthPath{sp::backup});
+  ASSERT_TRUE(w.window);
+  const std::size_t from = w.run.mark();
+  w.window->send();
+  if (w.window->presentedAlert()) zv::testing::answer(*w.window, "Overwrite");
+  doubtAfter(w, from, 267, 10);
+  ASSERT_TRUE(w.failed()) << "the send did not give up";
+  const auto* bankA = objectOf(w, SynthPath{sp::bank, sp::i(0)});
+  ASSERT_TRUE(bankA);
+  EXPECT_EQ(bankA->units, 128);
+  EXPECT_EQ(bankA->inDoubt, 1);
+  EXPECT_EQ(bankA->partly, 0);
+  // What arrived is every single of Bank A the instrument took whole but the one in doubt.
+  EXPECT_EQ(bankA->sent + 1, static_cast<int>(w.slotsTaken(from, 0))) << "singles counted as arrived that did not, or the reverse";
+  ASSERT_GT(bankA->sent, 0);
+  const std::string arrived = std::to_string(bankA->sent);
+  const std::string rest = std::to_string(128 - bankA->sent - 1);
+  EXPECT_EQ(w.detail(), "The MIDI output failed: " + std::string(RxMidiCommunicator::unsureDestination) + "." +
+                            "\nSent: Global.\nPartly sent: Bank A (" + arrived +
+                            " of its 128 patches).\nWent out, but whether it arrived is not known: Bank A (1 of its 128 patches).\n"
+                            "Not sent: Bank A (" +
+                            rest + " of its 128 patches), Bank B and Multi Bank.");
+}
+
+// A Virus A single saved into A0 from its window, left in doubt: with every copy of it told in
+// doubt until the send gives up, and with the MIDI system holding it once it has left until the
+// send stops waiting for word of it. Both say it one way, naming the slot, and no "Not written"
+// line, as nothing was left unsent; the record holds it in doubt.
+TEST(SendAccount, ASingleSaveInDoubtIsSaidOneWayWhicheverWayTheDoubtComes) {
+  const auto truss = modelTruss("access.virusa");
+  ASSERT_TRUE(truss);
+  std::vector<std::string> said;
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held once it left" : "in doubt time after time");
+    Window w(truss, SynthPath{sp::patch});
+    ASSERT_TRUE(w.window);
+    w.run.editor().changePatch({sp::patch}, PatchChange::nameChange({}, "SAVED"), false);
+    w.run.play(300ms);
+    w.window->performAction("synthSaveClick:", nullptr);
+    auto* sheet = w.window->window()->findChild<BasicSynthSaveController*>();
+    ASSERT_TRUE(sheet);
+    held ? w.run.fake.holdSends(true) : w.run.fake.doubtSends(true);
+    sheet->saveButton()->click();
+    delete sheet;
+    for (int k = 0; k < 600 && !w.failed(); ++k) w.run.play(100ms, 20ms);
+    w.run.fake.doubtSends(false);
+    w.run.fake.holdSends(false);
+    ASSERT_TRUE(w.failed()) << "the save did not end as failed";
+    const std::string detail = w.detail();
+    const auto cause = detail.find('\n');
+    ASSERT_NE(cause, std::string::npos) << detail;
+    said.push_back(detail.substr(cause + 1));
+    EXPECT_EQ(said.back(), "Went out, but whether it arrived is not known: Single into A0.");
+    ASSERT_EQ(w.outcomes.size(), 1u);
+    ASSERT_EQ(w.outcomes.back().objects.size(), 1u);
+    EXPECT_EQ(w.outcomes.back().objects.front().inDoubt, 1);
+    EXPECT_EQ(w.outcomes.back().objects.front().sent, 0);
+  }
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0], said[1]);
+}
+
+// Three singles saved into A0, A1 and A2 of the Virus A's Bank A in one save, the MIDI system
+// telling nothing more as arrived once the first has gone: the save gives up. The sheet names
+// the first written, the second gone out in doubt, and the third not written, each on its line;
+// the record says the same.
+TEST(SendAccount, ASaveOfSeveralSlotsWithOneInDoubtNamesWhatWasNotWritten) {
+  const auto truss = modelTruss("access.virusa");
+  ASSERT_TRUE(truss);
+  Window w(truss, SynthPath{sp::patch});
+  ASSERT_TRUE(w.window);
+  const SynthPath bank{sp::bank, sp::i(0)};
+  const auto patch = w.run.editor().bank(bank)->patch(5);
+  std::vector<SynthEditor::MemoryWrite> writes;
+  const std::vector<std::string> labels{"First into A0", "Second into A1", "Third into A2"};
+  for (int slot = 0; slot < 3; ++slot) {
+    writes.push_back({std::make_pair(bank, BankChange::patchChange({{slot, patch}})), {}, labels[static_cast<std::size_t>(slot)]});
+  }
+  const std::size_t from = w.run.mark();
+  w.run.editor().writeInOrder(std::move(writes), w.window->newSend());
+  doubtAfter(w, from, 267, 1);
+  ASSERT_TRUE(w.failed()) << "the save did not give up";
+  EXPECT_EQ(w.slotsTaken(from, 0), 2u) << "the first single did not arrive, or the third went";
+  EXPECT_EQ(w.detail(), "The MIDI output failed: " + std::string(RxMidiCommunicator::unsureDestination) + "." +
+                            "\nWritten: First into A0.\nWent out, but whether it arrived is not known: Second into A1.\n"
+                            "Not written: Third into A2.");
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    const auto* object = objectOf(w, bank, labels[k]);
+    ASSERT_TRUE(object) << labels[k];
+    EXPECT_EQ(object->sent, k == 0 ? 1 : 0) << labels[k];
+    EXPECT_EQ(object->inDoubt, k == 1 ? 1 : 0) << labels[k];
+    EXPECT_EQ(object->partly, 0) << labels[k];
+  }
+}
+
+// The D-50's bank, sent whole from its window as data sets that each write at an address of their
+// own, its port broken half way: the sheet says how many of its data sets the instrument took
+// whole, counted against what reached the instrument, besides the cause.
+TEST(SendAccount, AWholeBankOfDataSetsCutByThePortCountsItsDataSets) {
+  const auto truss = modelTruss("velkor.d50");
+  ASSERT_TRUE(truss);
+  Window w(truss, SynthPath{sp::bank});
+  ASSERT_TRUE(w.window);
+  // The bank as it leaves whole, by its messages.
+  std::size_t from = w.run.mark();
+  w.window->send();
+  if (w.window->presentedAlert()) zv::testing::answer(*w.window, "Overwrite");
+  for (int k = 0; k < 600 && w.window->shellController()->transferSheet(); ++k) w.run.play(100ms, 20ms);
+  w.run.play(60s, 100ms);
+  const auto messages = w.run.sent(from);
+  ASSERT_GT(messages.size(), 20u);
+  std::size_t bytes = 0;
+  for (const auto& m : messages) bytes += m.size();
+  w.run.play(2s);
+
+  from = w.run.mark();
+  w.run.fake.failSendsAfter(bytes / 2, "the port broke");
+  w.window->send();
+  if (w.window->presentedAlert()) zv::testing::answer(*w.window, "Overwrite");
+  for (int k = 0; k < 900 && !w.failed(); ++k) w.run.play(100ms, 20ms);
+  w.run.fake.failSends(std::nullopt);
+  ASSERT_TRUE(w.failed()) << "the send did not end as failed";
+  std::size_t whole = 0;
+  for (const auto& m : w.run.sent(from)) whole += m.size() > 1 && m.front() == 0xF0 && m.back() == 0xF7;
+  ASSERT_GT(whole, 0u);
+  ASSERT_LT(whole, messages.size());
+  EXPECT_EQ(w.detail(), "The MIDI output failed: the port broke.\n" + std::to_string(whole) + " of the " + std::to_string(messages.size()) +
+                            " data sets were sent whole; the others were not.");
+}
+
+}  // namespace SendAccountTests
