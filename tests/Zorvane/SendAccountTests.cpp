@@ -219,38 +219,67 @@ TEST(SendAccount, ASaveOfSeveralSlotsWithOneInDoubtNamesWhatWasNotWritten) {
 }
 
 // The D-50's bank, sent whole from its window as data sets that each write at an address of their
-// own, its port broken half way: the sheet says how many of its data sets the instrument took
-// whole, counted against what reached the instrument, besides the cause.
-TEST(SendAccount, AWholeBankOfDataSetsCutByThePortCountsItsDataSets) {
+// own, cut half way: by the port breaking, by our connection to the instrument's port taken away
+// while the port stays, and by the port going. The sheet says how many of its data sets the
+// instrument took whole, counted against what reached it, after the cause as it was: a lost
+// connection is not told as a destination that is not there.
+TEST(SendAccount, AWholeBankOfDataSetsCutOffCountsItsDataSetsAndTellsTheCauseAsItWas) {
   const auto truss = modelTruss("velkor.d50");
   ASSERT_TRUE(truss);
-  Window w(truss, SynthPath{sp::bank});
-  ASSERT_TRUE(w.window);
-  // The bank as it leaves whole, by its messages.
-  std::size_t from = w.run.mark();
-  w.window->send();
-  if (w.window->presentedAlert()) zv::testing::answer(*w.window, "Overwrite");
-  for (int k = 0; k < 600 && w.window->shellController()->transferSheet(); ++k) w.run.play(100ms, 20ms);
-  w.run.play(60s, 100ms);
-  const auto messages = w.run.sent(from);
-  ASSERT_GT(messages.size(), 20u);
-  std::size_t bytes = 0;
-  for (const auto& m : messages) bytes += m.size();
-  w.run.play(2s);
+  enum class Cut { portBreaks, connectionGoes, portGoes };
+  const std::string disconnected = "the port is no longer connected to \"Synth\"";
+  for (const Cut cut : {Cut::portBreaks, Cut::connectionGoes, Cut::portGoes}) {
+    SCOPED_TRACE(cut == Cut::portBreaks ? "the port breaks" : cut == Cut::connectionGoes ? "the connection goes" : "the port goes");
+    Window w(truss, SynthPath{sp::bank});
+    ASSERT_TRUE(w.window);
+    // The bank as it leaves whole, by its messages.
+    std::size_t from = w.run.mark();
+    w.window->send();
+    if (w.window->presentedAlert()) zv::testing::answer(*w.window, "Overwrite");
+    w.run.play(60s, 100ms);
+    const auto messages = w.run.sent(from);
+    ASSERT_GT(messages.size(), 20u);
+    std::size_t bytes = 0;
+    for (const auto& m : messages) bytes += m.size();
 
-  from = w.run.mark();
-  w.run.fake.failSendsAfter(bytes / 2, "the port broke");
-  w.window->send();
-  if (w.window->presentedAlert()) zv::testing::answer(*w.window, "Overwrite");
-  for (int k = 0; k < 900 && !w.failed(); ++k) w.run.play(100ms, 20ms);
-  w.run.fake.failSends(std::nullopt);
-  ASSERT_TRUE(w.failed()) << "the send did not end as failed";
-  std::size_t whole = 0;
-  for (const auto& m : w.run.sent(from)) whole += m.size() > 1 && m.front() == 0xF0 && m.back() == 0xF7;
-  ASSERT_GT(whole, 0u);
-  ASSERT_LT(whole, messages.size());
-  EXPECT_EQ(w.detail(), "The MIDI output failed: the port broke.\n" + std::to_string(whole) + " of the " + std::to_string(messages.size()) +
-                            " data sets were sent whole; the others were not.");
+    from = w.run.mark();
+    if (cut == Cut::portBreaks) w.run.fake.failSendsAfter(bytes / 2, "the port broke");
+    w.window->send();
+    if (w.window->presentedAlert()) zv::testing::answer(*w.window, "Overwrite");
+    const auto sentSoFar = [&] {
+      std::size_t now = 0;
+      for (const auto& m : w.run.sent(from)) now += m.size();
+      return now;
+    };
+    if (cut != Cut::portBreaks) {
+      for (int k = 0; k < 3000 && sentSoFar() < bytes / 2; ++k) w.run.play(20ms, 20ms);
+      ASSERT_LT(sentSoFar(), bytes) << "the bank went whole before the cut";
+      if (cut == Cut::connectionGoes) {
+        w.run.fake.loseConnection(w.run.synthIn, disconnected);
+      } else {
+        w.run.fake.remove(w.run.synthIn);
+      }
+    }
+    for (int k = 0; k < 900 && !w.failed(); ++k) w.run.play(100ms, 20ms);
+    w.run.fake.failSends(std::nullopt);
+    ASSERT_TRUE(w.failed()) << "the send did not end as failed";
+    std::size_t whole = 0;
+    for (const auto& m : w.run.sent(from)) whole += m.size() > 1 && m.front() == 0xF0 && m.back() == 0xF7;
+    ASSERT_GT(whole, 0u);
+    ASSERT_LT(whole, messages.size());
+    const std::string counted = "\n" + std::to_string(whole) + " of the " + std::to_string(messages.size()) +
+                                " data sets were sent whole; the others were not.";
+    const std::string detail = w.detail();
+    switch (cut) {
+      case Cut::portBreaks: EXPECT_EQ(detail, "The MIDI output failed: the port broke." + counted); break;
+      case Cut::connectionGoes: EXPECT_EQ(detail, "The MIDI output failed: " + disconnected + "." + counted); break;
+      case Cut::portGoes:
+        EXPECT_TRUE(detail == "The MIDI output failed: no such destination." + counted ||
+                    detail == "The MIDI output failed: the MIDI destination has gone." + counted)
+            << detail;
+        break;
+    }
+  }
 }
 
 }  // namespace SendAccountTests
