@@ -282,4 +282,40 @@ TEST(SendAccount, AWholeBankOfDataSetsCutOffCountsItsDataSetsAndTellsTheCauseAsI
   }
 }
 
+// The XV-5080's Backup sent from its window, each patch of its Patch Bank several messages, the
+// port breaking once the third patch's first messages have arrived whole: the sheet and the
+// editor's record say the two patches before it arrived whole, the third in part, and the rest of
+// the bank and the banks after it were not sent.
+TEST(SendAccount, ABackupCutInsideAPatchCountsThePatchInPartApart) {
+  const auto truss = modelTruss("velkor.xv5080");
+  ASSERT_TRUE(truss);
+  Window w(truss, SynthPath{sp::backup});
+  ASSERT_TRUE(w.window);
+  const std::size_t from = w.run.mark();
+  w.window->send();
+  if (w.window->presentedAlert()) zv::testing::answer(*w.window, "Overwrite");
+  // A user patch's messages address 30 nn: nn is the patch.
+  const auto ofPatch = [&](int patch) {
+    int count = 0;
+    for (const auto& m : w.run.sent(from)) count += m.size() > 8 && m.back() == 0xF7 && m[6] == 0x30 && m[7] == patch;
+    return count;
+  };
+  for (int k = 0; k < 3000 && ofPatch(2) < 2; ++k) w.run.play(5ms, 5ms);
+  ASSERT_GE(ofPatch(2), 2);
+  w.run.play(20ms, 5ms);
+  ASSERT_EQ(ofPatch(3), 0) << "the third patch ended before the cut";
+  w.run.fake.failSends("the port broke");
+  for (int k = 0; k < 600 && !w.failed(); ++k) w.run.play(100ms, 20ms);
+  w.run.fake.failSends(std::nullopt);
+  ASSERT_TRUE(w.failed()) << "the send did not end as failed";
+  const auto* bank = objectOf(w, SynthPath{sp::bank, sp::patch, sp::i(0)});
+  ASSERT_TRUE(bank);
+  EXPECT_EQ(bank->sent, 2);
+  EXPECT_EQ(bank->partly, 1);
+  EXPECT_EQ(bank->inDoubt, 0);
+  EXPECT_EQ(w.detail(),
+            "The MIDI output failed: the port broke.\nSent: Global.\nPartly sent: Patch Bank (2 of its 128 patches whole and 1 in part).\n"
+            "Not sent: Patch Bank (125 of its 128 patches), Perf Bank and Rhythm Bank.");
+}
+
 }  // namespace SendAccountTests
