@@ -186,35 +186,45 @@ TEST(SendAccount, ASingleSaveInDoubtIsSaidOneWayWhicheverWayTheDoubtComes) {
 }
 
 // Three singles saved into A0, A1 and A2 of the Virus A's Bank A in one save, the MIDI system
-// telling nothing more as arrived once the first has gone: the save gives up. The sheet names
-// the first written, the second gone out in doubt, and the third not written, each on its line;
-// the record says the same.
+// telling nothing more as arrived once the first, or the first two, have gone: the save gives up.
+// The sheet names those written, the one gone out in doubt, and those not written, each on its
+// line, with no line for what was not written where every single went out; the record says the
+// same.
 TEST(SendAccount, ASaveOfSeveralSlotsWithOneInDoubtNamesWhatWasNotWritten) {
   const auto truss = modelTruss("access.virusa");
   ASSERT_TRUE(truss);
-  Window w(truss, SynthPath{sp::patch});
-  ASSERT_TRUE(w.window);
-  const SynthPath bank{sp::bank, sp::i(0)};
-  const auto patch = w.run.editor().bank(bank)->patch(5);
-  std::vector<SynthEditor::MemoryWrite> writes;
   const std::vector<std::string> labels{"First into A0", "Second into A1", "Third into A2"};
-  for (int slot = 0; slot < 3; ++slot) {
-    writes.push_back({std::make_pair(bank, BankChange::patchChange({{slot, patch}})), {}, labels[static_cast<std::size_t>(slot)]});
-  }
-  const std::size_t from = w.run.mark();
-  w.run.editor().writeInOrder(std::move(writes), w.window->newSend());
-  doubtAfter(w, from, 267, 1);
-  ASSERT_TRUE(w.failed()) << "the save did not give up";
-  EXPECT_EQ(w.slotsTaken(from, 0), 2u) << "the first single did not arrive, or the third went";
-  EXPECT_EQ(w.detail(), "The MIDI output failed: " + std::string(RxMidiCommunicator::unsureDestination) + "." +
-                            "\nWritten: First into A0.\nWent out, but whether it arrived is not known: Second into A1.\n"
-                            "Not written: Third into A2.");
-  for (std::size_t k = 0; k < labels.size(); ++k) {
-    const auto* object = objectOf(w, bank, labels[k]);
-    ASSERT_TRUE(object) << labels[k];
-    EXPECT_EQ(object->sent, k == 0 ? 1 : 0) << labels[k];
-    EXPECT_EQ(object->inDoubt, k == 1 ? 1 : 0) << labels[k];
-    EXPECT_EQ(object->partly, 0) << labels[k];
+  struct Case {
+    std::size_t arrived;
+    std::string said;
+  };
+  const std::vector<Case> cases{
+      {1, "\nWritten: First into A0.\nWent out, but whether it arrived is not known: Second into A1.\nNot written: Third into A2."},
+      {2, "\nWritten: First into A0 and Second into A1.\nWent out, but whether it arrived is not known: Third into A2."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.arrived) + " arrived");
+    Window w(truss, SynthPath{sp::patch});
+    ASSERT_TRUE(w.window);
+    const SynthPath bank{sp::bank, sp::i(0)};
+    const auto patch = w.run.editor().bank(bank)->patch(5);
+    std::vector<SynthEditor::MemoryWrite> writes;
+    for (int slot = 0; slot < 3; ++slot) {
+      writes.push_back({std::make_pair(bank, BankChange::patchChange({{slot, patch}})), {}, labels[static_cast<std::size_t>(slot)]});
+    }
+    const std::size_t from = w.run.mark();
+    w.run.editor().writeInOrder(std::move(writes), w.window->newSend());
+    doubtAfter(w, from, 267, c.arrived);
+    ASSERT_TRUE(w.failed()) << "the save did not give up";
+    EXPECT_EQ(w.slotsTaken(from, 0), c.arrived + 1) << "a single counted as arrived did not, or one after the one in doubt went";
+    EXPECT_EQ(w.detail(), "The MIDI output failed: " + std::string(RxMidiCommunicator::unsureDestination) + "." + c.said);
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+      const auto* object = objectOf(w, bank, labels[k]);
+      ASSERT_TRUE(object) << labels[k];
+      EXPECT_EQ(object->sent, k < c.arrived ? 1 : 0) << labels[k];
+      EXPECT_EQ(object->inDoubt, k == c.arrived ? 1 : 0) << labels[k];
+      EXPECT_EQ(object->partly, 0) << labels[k];
+    }
   }
 }
 
