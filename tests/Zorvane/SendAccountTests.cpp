@@ -147,42 +147,60 @@ TEST(SendAccount, ABackupThatGivesUpInDoubtCountsWhatArrivedWhatIsInDoubtAndWhat
                             rest + " of its 128 patches), Bank B and Multi Bank.");
 }
 
-// A Virus A single saved into A0 from its window, left in doubt: with every copy of it told in
-// doubt until the send gives up, and with the MIDI system holding it once it has left until the
-// send stops waiting for word of it. Both say it one way, naming the slot, and no "Not written"
-// line, as nothing was left unsent; the record holds it in doubt.
+// A Virus A single saved into A0 from its window, left in doubt: every copy of it told in doubt
+// until the send gives up; the MIDI system holding it once it has left until the send stops
+// waiting for word of it; and every copy in doubt with the sheet's Cancel pressed while it goes,
+// which lets it finish. Each says it one way, naming the slot, with no "Not written" line, as
+// nothing was left unsent: on the failed sheet, or in the cancel's account. The record holds it
+// in doubt.
 TEST(SendAccount, ASingleSaveInDoubtIsSaidOneWayWhicheverWayTheDoubtComes) {
   const auto truss = modelTruss("access.virusa");
   ASSERT_TRUE(truss);
+  enum class Doubt { everyCopy, heldOnceLeft, canceled };
   std::vector<std::string> said;
-  for (const bool held : {false, true}) {
-    SCOPED_TRACE(held ? "held once it left" : "in doubt time after time");
+  for (const Doubt doubt : {Doubt::everyCopy, Doubt::heldOnceLeft, Doubt::canceled}) {
+    SCOPED_TRACE(doubt == Doubt::everyCopy ? "in doubt time after time" : doubt == Doubt::heldOnceLeft ? "held once it left" : "canceled");
     Window w(truss, SynthPath{sp::patch});
     ASSERT_TRUE(w.window);
+    EditorShellController& shell = *w.window->shellController();
     w.run.editor().changePatch({sp::patch}, PatchChange::nameChange({}, "SAVED"), false);
     w.run.play(300ms);
     w.window->performAction("synthSaveClick:", nullptr);
     auto* sheet = w.window->window()->findChild<BasicSynthSaveController*>();
     ASSERT_TRUE(sheet);
-    held ? w.run.fake.holdSends(true) : w.run.fake.doubtSends(true);
+    doubt == Doubt::heldOnceLeft ? w.run.fake.holdSends(true) : w.run.fake.doubtSends(true);
     sheet->saveButton()->click();
     delete sheet;
-    for (int k = 0; k < 600 && !w.failed(); ++k) w.run.play(100ms, 20ms);
+    if (doubt == Doubt::canceled) {
+      for (int k = 0; k < 300 && !shell.transferSheet(); ++k) w.run.play(20ms, 5ms);
+      ASSERT_TRUE(shell.transferSheet()) << "no sheet to cancel from";
+      shell.transferSheet()->cancelButton()->click();
+      for (int k = 0; k < 300 && !shell.cancelNotice(); ++k) w.run.play(100ms, 20ms);
+    } else {
+      for (int k = 0; k < 600 && !w.failed(); ++k) w.run.play(100ms, 20ms);
+    }
     w.run.fake.doubtSends(false);
     w.run.fake.holdSends(false);
-    ASSERT_TRUE(w.failed()) << "the save did not end as failed";
-    const std::string detail = w.detail();
-    const auto cause = detail.find('\n');
-    ASSERT_NE(cause, std::string::npos) << detail;
-    said.push_back(detail.substr(cause + 1));
+    if (doubt == Doubt::canceled) {
+      ASSERT_TRUE(shell.cancelNotice()) << "no account of the cancel";
+      std::vector<std::string> lines;
+      for (auto* label : shell.cancelNotice()->findChildren<QLabel*>()) lines.push_back(label->text().toStdString());
+      ASSERT_GE(lines.size(), 2u);
+      EXPECT_EQ(lines[0], "Canceled.");
+      said.push_back(lines[1]);
+    } else {
+      ASSERT_TRUE(w.failed()) << "the save did not end as failed";
+      const std::string detail = w.detail();
+      const auto cause = detail.find('\n');
+      ASSERT_NE(cause, std::string::npos) << detail;
+      said.push_back(detail.substr(cause + 1));
+    }
     EXPECT_EQ(said.back(), "Went out, but whether it arrived is not known: Single into A0.");
     ASSERT_EQ(w.outcomes.size(), 1u);
     ASSERT_EQ(w.outcomes.back().objects.size(), 1u);
     EXPECT_EQ(w.outcomes.back().objects.front().inDoubt, 1);
     EXPECT_EQ(w.outcomes.back().objects.front().sent, 0);
   }
-  ASSERT_EQ(said.size(), 2u);
-  EXPECT_EQ(said[0], said[1]);
 }
 
 // Three singles saved into A0, A1 and A2 of the Virus A's Bank A in one save, the MIDI system
@@ -230,15 +248,16 @@ TEST(SendAccount, ASaveOfSeveralSlotsWithOneInDoubtNamesWhatWasNotWritten) {
 
 // The D-50's bank, sent whole from its window as data sets that each write at an address of their
 // own, cut half way: by the port breaking, by our connection to the instrument's port taken away
-// while the port stays, and by the port going. The sheet says how many of its data sets the
-// instrument took whole, counted against what reached it, after the cause as it was: a lost
+// while the port stays, by the port going, and by the MIDI system telling nothing more as arrived
+// until the send gives up. The sheet says how many of its data sets the instrument took whole, and
+// how many went out in doubt, counted against what reached it, after the cause as it was: a lost
 // connection is not told as a destination that is not there.
 TEST(SendAccount, AWholeBankOfDataSetsCutOffCountsItsDataSetsAndTellsTheCauseAsItWas) {
   const auto truss = modelTruss("velkor.d50");
   ASSERT_TRUE(truss);
-  enum class Cut { portBreaks, connectionGoes, portGoes };
+  enum class Cut { portBreaks, connectionGoes, portGoes, doubted };
   const std::string disconnected = "the port is no longer connected to \"Synth\"";
-  for (const Cut cut : {Cut::portBreaks, Cut::connectionGoes, Cut::portGoes}) {
+  for (const Cut cut : {Cut::portBreaks, Cut::connectionGoes, Cut::portGoes, Cut::doubted}) {
     SCOPED_TRACE(cut == Cut::portBreaks ? "the port breaks" : cut == Cut::connectionGoes ? "the connection goes" : "the port goes");
     Window w(truss, SynthPath{sp::bank});
     ASSERT_TRUE(w.window);
@@ -266,19 +285,25 @@ TEST(SendAccount, AWholeBankOfDataSetsCutOffCountsItsDataSetsAndTellsTheCauseAsI
       ASSERT_LT(sentSoFar(), bytes) << "the bank went whole before the cut";
       if (cut == Cut::connectionGoes) {
         w.run.fake.loseConnection(w.run.synthIn, disconnected);
+      } else if (cut == Cut::doubted) {
+        w.run.fake.doubtSends(true);
       } else {
         w.run.fake.remove(w.run.synthIn);
       }
     }
     for (int k = 0; k < 900 && !w.failed(); ++k) w.run.play(100ms, 20ms);
     w.run.fake.failSends(std::nullopt);
+    w.run.fake.doubtSends(false);
     ASSERT_TRUE(w.failed()) << "the send did not end as failed";
-    std::size_t whole = 0;
-    for (const auto& m : w.run.sent(from)) whole += m.size() > 1 && m.front() == 0xF0 && m.back() == 0xF7;
-    ASSERT_GT(whole, 0u);
-    ASSERT_LT(whole, messages.size());
-    const std::string counted = "\n" + std::to_string(whole) + " of the " + std::to_string(messages.size()) +
-                                " data sets were sent whole; the others were not.";
+    // The data sets the instrument took whole, each once: one in doubt went again time after time.
+    std::set<Bytes> taken;
+    for (auto& m : w.run.sent(from)) {
+      if (m.size() > 1 && m.front() == 0xF0 && m.back() == 0xF7) taken.insert(std::move(m));
+    }
+    ASSERT_GT(taken.size(), 1u);
+    ASSERT_LT(taken.size(), messages.size());
+    const std::string of = " of the " + std::to_string(messages.size()) + " data sets were sent whole";
+    const std::string counted = "\n" + std::to_string(taken.size()) + of + "; the others were not.";
     const std::string detail = w.detail();
     switch (cut) {
       case Cut::portBreaks: EXPECT_EQ(detail, "The MIDI output failed: the port broke." + counted); break;
@@ -287,6 +312,12 @@ TEST(SendAccount, AWholeBankOfDataSetsCutOffCountsItsDataSetsAndTellsTheCauseAsI
         EXPECT_TRUE(detail == "The MIDI output failed: no such destination." + counted ||
                     detail == "The MIDI output failed: the MIDI destination has gone." + counted)
             << detail;
+        break;
+      case Cut::doubted:
+        // The last one taken is the one whose arrival was never told.
+        EXPECT_EQ(detail, "The MIDI output failed: " + std::string(RxMidiCommunicator::unsureDestination) + ".\n" +
+                              std::to_string(taken.size() - 1) + of +
+                              "; 1 went out, but whether it arrived is not known; the others were not.");
         break;
     }
   }
