@@ -926,7 +926,8 @@ std::string EditorShellController::account(const SendOutcome& outcome, bool& com
     std::string name = object.label;
     if (name.empty() && module_) name = title(module_->truss(), object.path).value_or(object.path.stringPath());
     // A whole bank of data sets that did not arrive whole is told by its data sets; anything
-    // else by its objects. Each of them is on one line only, so that the lines add up to it.
+    // else by its objects. Each of those is on the one line of what became of it, so that the
+    // counts on the lines add up to the whole.
     const bool bySets = object.units == 1 && object.parts > 0 && object.sent < 1;
     const int of = bySets ? object.parts : std::max(object.units, 1);
     const int arrived = std::clamp(bySets ? object.partsArrived : object.sent, 0, of);
