@@ -29,6 +29,14 @@ struct SendOutcome {
     /// Of its objects, those that went out whole with no word whether they arrived: the
     /// instrument may hold them, or part of them.
     int inDoubt = 0;
+    /// Of its objects, those that began to arrive and of which neither arrival nor doubt was
+    /// told: the instrument holds part of each.
+    int partly = 0;
+    /// Of an object whose messages stand alone (a whole bank of data sets) that did not arrive
+    /// whole: its messages, those that arrived whole and those in doubt; 0 where not told.
+    int parts = 0;
+    int partsArrived = 0;
+    int partsInDoubt = 0;
   };
   std::uint64_t job = 0;
   bool canceled = false;

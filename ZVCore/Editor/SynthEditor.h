@@ -408,6 +408,10 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
     /// end), and which have arrived.
     std::vector<std::function<void()>> onUnit;
     std::vector<bool> arrived;
+    /// Which objects of the send began to arrive, and which went out with no word whether they
+    /// arrived, by their place.
+    std::set<int> begun;
+    std::set<int> doubted;
     /// The object of the outcome that holds object `unit` of the send; none past its end.
     SendOutcome::Object* objectOf(int unit);
   };

@@ -941,6 +941,20 @@ void SynthEditor::followSends() {
         if (auto editor = weak.lock()) editor->unitInDoubt(doubted.job, doubted.unit);
       })
       .disposed(midiDisposeBag_);
+  midiComm_->partsTold()
+      .observeOn(mainExecutor_)
+      .subscribe([weak](const RxMidiCommunicator::PartsTold& told) {
+        auto editor = weak.lock();
+        if (!editor) return;
+        const auto found = editor->sendRecords_.find(told.job);
+        if (found == editor->sendRecords_.end()) return;
+        if (auto* object = found->second.objectOf(told.unit); object && object->units == 1) {
+          object->parts = told.of;
+          object->partsArrived = told.arrived;
+          object->partsInDoubt = told.inDoubt;
+        }
+      })
+      .disposed(midiDisposeBag_);
   midiComm_->status()
       .observeOn(mainExecutor_)
       .subscribe([weak](const RxMidi::Status& status) {
@@ -1015,13 +1029,16 @@ void SynthEditor::unitSent(std::uint64_t job, int unit) {
 void SynthEditor::unitBegun(std::uint64_t job, int unit) {
   const auto found = sendRecords_.find(job);
   if (found == sendRecords_.end()) return;
-  if (auto* object = found->second.objectOf(unit)) object->begun = true;
+  if (auto* object = found->second.objectOf(unit)) {
+    object->begun = true;
+    found->second.begun.insert(unit);
+  }
 }
 
 void SynthEditor::unitInDoubt(std::uint64_t job, int unit) {
   const auto found = sendRecords_.find(job);
   if (found == sendRecords_.end()) return;
-  if (auto* object = found->second.objectOf(unit)) {
+  if (auto* object = found->second.objectOf(unit); object && found->second.doubted.insert(unit).second) {
     ++object->inDoubt;
     object->begun = true;
   }
@@ -1047,6 +1064,12 @@ void SynthEditor::sendEnded(std::uint64_t job, bool canceled, std::optional<std:
         // None of it known to have arrived, and what went out of it in doubt: not cut off.
         if (auto manager = stateManager<BankStateManager>(object.path)) manager->markWriteCut(object.sent == 0 && object.inDoubt > 0);
       }
+    }
+    // What began to arrive and was told neither arrived nor in doubt is at the instrument in part.
+    for (const int unit : canceled ? record.begun : std::set<int>{}) {
+      const auto place = static_cast<std::size_t>(unit);
+      const bool arrived = place < record.arrived.size() && record.arrived[place];
+      if (auto* object = record.objectOf(unit); object && !arrived && !record.doubted.contains(unit)) ++object->partly;
     }
     record.outcome.canceled = canceled && !failure;
     record.outcome.failure = std::move(failure);

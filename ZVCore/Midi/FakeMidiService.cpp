@@ -30,6 +30,23 @@ void FakeMidiService::remove(Ref endpoint) {
   connected_.erase(endpoint);
 }
 
+MidiService::Ref FakeMidiService::loseConnection(Ref destination, std::string cause) {
+  std::lock_guard lock(mutex_);
+  const auto it = endpoints_.find(destination);
+  if (it == endpoints_.end()) return 0;
+  const Ref ref = nextRef_++;
+  endpoints_[ref] = it->second;
+  endpoints_.erase(destination);
+  goneCauses_[destination] = std::move(cause);
+  return ref;
+}
+
+std::optional<std::string> FakeMidiService::goneCause(Ref destination) {
+  std::lock_guard lock(mutex_);
+  const auto it = goneCauses_.find(destination);
+  return it == goneCauses_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
 void FakeMidiService::notify(const Notification& notification) {
   NotificationHandler handler;
   {
@@ -209,7 +226,8 @@ void FakeMidiService::send(Ref outputPort, Ref destination, const Bytes& packet)
   if (outputPort == 0 || outputPort != outputPort_) throw MidiServiceError("no output port");
   auto it = endpoints_.find(destination);
   if (it == endpoints_.end() || it->second.kind != EndpointKind::destination) {
-    throw MidiServiceError("no such destination");
+    const auto cause = goneCauses_.find(destination);
+    throw MidiServiceError(cause == goneCauses_.end() ? std::string("no such destination") : cause->second);
   }
   if (sendBudget_ && packet.size() > *sendBudget_) {
     // The first bytes got through before the port broke.
@@ -227,6 +245,7 @@ void FakeMidiService::send(Ref outputPort, Ref destination, const Bytes& packet)
 
 MidiService::Backlog FakeMidiService::backlog(Ref /*outputPort*/, Ref destination) {
   std::lock_guard lock(mutex_);
+  if (const auto cause = goneCauses_.find(destination); cause != goneCauses_.end()) throw MidiServiceError(cause->second);
   // What it holds is the latest sent; what went in doubt came before that.
   const auto it = held_.find(destination);
   const std::size_t doubted = doubtedSent_ - doubtedTold_;

@@ -36,6 +36,11 @@ class FakeMidiService final : public MidiService {
   Ref addDestination(std::optional<std::string> name, std::optional<std::int32_t> uniqueID);
   /// Takes an endpoint out of the lists.
   void remove(Ref endpoint);
+  /// Our connection to a destination is taken away while the destination stays, as a patchbay
+  /// takes it under JACK: from the next look on, the destination is listed under a new
+  /// reference, which it answers; sends to the old one, and looks at what it holds, fail with
+  /// `cause`, which `goneCause` tells of it.
+  Ref loseConnection(Ref destination, std::string cause);
   /// Calls the client's notification handler, if there is a client.
   void notify(const Notification& notification);
   /// Delivers one packet from a source, if that source is connected to the input port.
@@ -100,6 +105,7 @@ class FakeMidiService final : public MidiService {
   void disconnectSource(Ref inputPort, Ref source) override;
   void send(Ref outputPort, Ref destination, const Bytes& packet) override;
   Backlog backlog(Ref outputPort, Ref destination) override;
+  std::optional<std::string> goneCause(Ref destination) override;
   bool isSystemAvailable() override;
   std::uint32_t systemLosses() override;
 
@@ -124,6 +130,8 @@ class FakeMidiService final : public MidiService {
   ReadHandler read_;
   std::map<Ref, Endpoint> endpoints_;
   std::set<Ref> connected_;
+  /// Why destinations no longer listed under their old references take nothing.
+  std::map<Ref, std::string> goneCauses_;
   std::vector<SentPacket> sent_;
   std::optional<std::string> clientFailure_;
   std::optional<std::string> sendFailure_;

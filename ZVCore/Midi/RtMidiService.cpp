@@ -801,6 +801,14 @@ struct RtMidiService::Impl {
     return !ours;
   }
 
+  // Called with the lock held. Why a destination we no longer list takes nothing: a port that is
+  // still there but lost our connection says so, whichever of a send, a look at its backlog or
+  // the engine's notice of its going learns of it first.
+  MidiServiceError missing(Ref destination) const {
+    const auto cause = goneCauses.find(destination);
+    return MidiServiceError(cause == goneCauses.end() ? std::string("no such MIDI destination") : cause->second);
+  }
+
   template <class Map>
   static typename Map::mapped_type extract(Map& map, Ref ref) {
     auto node = map.extract(ref);
@@ -1089,7 +1097,7 @@ void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
   auto it = impl_->outputs.find(destination);
   if (it == impl_->outputs.end()) {
     const auto* port = impl_->port(destination, EndpointKind::destination);
-    if (!port) throw MidiServiceError("no such MIDI destination");
+    if (!port) throw impl_->missing(destination);
     Impl::OpenOutput output;
     if (impl_->jack) {
       const std::string peer = port->fullName;
@@ -1097,7 +1105,7 @@ void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
       // The lists may have changed while the port was opened, and another send opened one.
       if (!impl_->port(destination, EndpointKind::destination)) {
         discarded = std::move(output);
-        throw MidiServiceError("no such MIDI destination");
+        throw impl_->missing(destination);
       }
       it = impl_->outputs.find(destination);
       if (it != impl_->outputs.end()) discarded = std::move(output);
@@ -1128,7 +1136,7 @@ MidiService::Backlog RtMidiService::backlog(Ref outputPort, Ref destination) {
   }
   // Closed with what it held: the server went, or the destination did.
   if (impl_->api == RtMidi::UNIX_JACK && (!impl_->jack || impl_->serverGone.load())) throw MidiServiceError("the JACK server has gone");
-  if (!impl_->port(destination, EndpointKind::destination)) throw MidiServiceError("no such MIDI destination");
+  if (!impl_->port(destination, EndpointKind::destination)) throw impl_->missing(destination);
   return {};
 }
 

@@ -510,6 +510,10 @@ void RxMidiCommunicator::runStatusChange(const Status& status) {
       unitsEnded_ = 0;
       ++sendSerial_;
       forgetArrivals();
+      const auto* multi = std::get_if<Command::SendMulti>(&s->command.kind);
+      partsOf_ = multi && s->command.messagesStandAlone && s->command.unitCount() <= 1 ? static_cast<int>(multi->messages.size()) : 0;
+      partsArrived_ = 0;
+      partEnds_.clear();
       // Its objects follow those of the commands of its send that started before it.
       if (jobUnits_.size() > 64 && !jobUnits_.contains(s->command.job)) jobUnits_.erase(jobUnits_.begin());
       int& jobUnits = jobUnits_[s->command.job];
@@ -632,6 +636,7 @@ void RxMidiCommunicator::runSendMsg(const Subcommand& step, const MidiMessage& m
     if (!unitOpen_ && !tracksArrival_) beginsAfter_ = outstandingBytes_ + count;
     unitOpen_ = true;
     outstandingBytes_ += count;
+    if (partsOf_ > 0 && !tracksArrival_) partEnds_.push_back(completedBytes_ + outstandingBytes_);
   } else {
     requestOutstanding_ += count;
   }
@@ -681,6 +686,7 @@ void RxMidiCommunicator::bytesSent(std::int64_t count) {
   if (booked < 1) return;
   outstandingBytes_ -= booked;
   completedBytes_ += booked;
+  for (; !partEnds_.empty() && partEnds_.front() <= completedBytes_; partEnds_.pop_front()) ++partsArrived_;
   ++drainToken_;
   if (beginsAfter_ > 0 && (beginsAfter_ -= booked) <= 0) {
     beginsAfter_ = 0;
@@ -794,6 +800,7 @@ void RxMidiCommunicator::arrived(const ZVMidiArrival& arrival) {
     case ZVMidiArrival::Fate::confirmed:
       if (!followed) break;
       ran->told = true;
+      if (partsOf_ > 0 && std::holds_alternative<Subcommand::SendMsg>(ran->step.kind)) ++partsArrived_;
       // A message that will not go again is progress; one of an object that goes again whole
       // is not, until the whole object has arrived.
       if (currentSendCommand_->messagesStandAlone) goneBack_ = 0;
@@ -948,12 +955,44 @@ void RxMidiCommunicator::goBack(std::uint64_t serial) {
   post(&RxMidiCommunicator::runNext);
 }
 
-std::string RxMidiCommunicator::unitsReport() const {
+int RxMidiCommunicator::partsInDoubt(const std::string& cause) const {
+  // Only a send that gave up on its doubts leaves what it handed on in doubt: a port that failed
+  // took nothing more of it.
+  if (partsOf_ == 0 || cause != unsureDestination) return 0;
+  return static_cast<int>(std::count_if(journal_.begin(), journal_.end(), [](const Ran& ran) {
+    return std::holds_alternative<Subcommand::SendMsg>(ran.step.kind) && !ran.told && !ran.lost;
+  }));
+}
+
+void RxMidiCommunicator::tellParts(const std::string& cause) {
+  if (partsOf_ == 0 || !currentSendCommand_ || currentSendCommand_->job == 0 || !unitsArrived_.empty()) return;
+  const int doubted = partsInDoubt(cause);
+  if (partsArrived_ == 0 && doubted == 0) return;
+  partsTold_.onNext(PartsTold{currentSendCommand_->job, unitBase_, std::min(partsArrived_, partsOf_), doubted, partsOf_});
+}
+
+std::string RxMidiCommunicator::unitsReport(const std::string& cause) const {
   const int units = currentSendCommand_ ? currentSendCommand_->unitCount() : 1;
   if (units <= 1) {
-    // One object: whether it went out at all is what there is to say.
-    const bool doubted = !unitsLeftWhole_.empty() && unitsArrived_.empty();
-    return doubted ? "\nIt went out whole, but whether it arrived is not known." : std::string();
+    if (!unitsArrived_.empty()) return {};
+    // A whole bank of data sets that stand alone: the instrument holds those that arrived.
+    const int doubtedParts = partsInDoubt(cause);
+    if (partsOf_ > 0 && (partsArrived_ > 0 || doubtedParts > 0)) {
+      const int arrived = std::min(partsArrived_, partsOf_);
+      std::string report = "\n" + std::to_string(arrived) + " of the " + std::to_string(partsOf_) + " data sets " +
+                           (arrived == 1 ? "was" : "were") + " sent whole";
+      if (doubtedParts > 0) {
+        report += "; " + std::to_string(doubtedParts) +
+                  (doubtedParts == 1 ? " went out, but whether it arrived is not known"
+                                     : " went out, but whether they arrived is not known");
+      }
+      if (arrived + doubtedParts < partsOf_)
+        report += arrived + doubtedParts + 1 == partsOf_ ? "; the other was not" : "; the others were not";
+      return report + ".";
+    }
+    // One object: whether it went out at all is what there is to say, as the editor says it.
+    const bool doubted = !unitsLeftWhole_.empty();
+    return doubted ? "\nWent out, but whether it arrived is not known." : std::string();
   }
   int inDoubt = 0;
   for (const int unit : unitsLeftWhole_) inDoubt += unitsArrived_.contains(unit) ? 0 : 1;
@@ -1085,7 +1124,8 @@ void RxMidiCommunicator::endGivingUp() {
 
 void RxMidiCommunicator::reportFailedSend(std::uint64_t job, const std::string& cause) {
   tellUnitsInDoubt();
-  const std::string reason = sendFailureReason(cause) + unitsReport();
+  tellParts(cause);
+  const std::string reason = sendFailureReason(cause) + unitsReport(cause);
   forgetSendInFlight();
   unitOpen_ = false;
   requestOutstanding_ = 0;

@@ -135,6 +135,18 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// arrived: the MIDI system left it in doubt and it did not go again (the send stopped, or
   /// gave up). The instrument may hold it, or part of it.
   Observable<SentUnit> unitsInDoubt() const { return unitsInDoubt_.asObservable(); }
+  /// Of a send that is one object whose messages stand alone (a whole bank of data sets) and
+  /// that ended before all of it arrived: how many of its messages arrived whole, and how many
+  /// went out with no word whether they arrived. Told once, before the send's end.
+  struct PartsTold {
+    std::uint64_t job = 0;
+    int unit = 0;
+    int arrived = 0;
+    int inDoubt = 0;
+    int of = 0;
+    bool operator==(const PartsTold&) const = default;
+  };
+  Observable<PartsTold> partsTold() const { return partsTold_.asObservable(); }
 
   /// Runs every command of the stream, for the runner's lifetime. May be called any number of
   /// times.
@@ -206,8 +218,12 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void forgetArrivals();
   /// The drain at the front is over: it goes into the journal of the send, and the next step runs.
   void passDrain();
-  /// What the sheet says of a send's objects when it ends before all of them arrived.
-  std::string unitsReport() const;
+  /// What the sheet says of a send's objects when it ends, for `cause`, before all of them arrived.
+  std::string unitsReport(const std::string& cause) const;
+  /// Of a send that is one object of messages that stand alone, ended for `cause`: how many of
+  /// the messages it handed on have no word whether they arrived; and telling those counts.
+  int partsInDoubt(const std::string& cause) const;
+  void tellParts(const std::string& cause);
   /// The object whose steps the journal holds first: the one a go-back sends again.
   int journalFrontUnit() const;
   /// The object on its way has every message out and known to have arrived (without word of
@@ -407,6 +423,13 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   PublishSubject<SentUnit> unitsSent_;
   PublishSubject<SentUnit> unitsBegun_;
   PublishSubject<SentUnit> unitsInDoubt_;
+  PublishSubject<PartsTold> partsTold_;
+  /// Of a send command that is one object of messages that stand alone: its messages, and those
+  /// known to have arrived whole (without word of arrival: whose bytes have all left, each
+  /// message's end counted in the bytes the command moves).
+  int partsOf_ = 0;
+  int partsArrived_ = 0;
+  std::deque<std::int64_t> partEnds_;
   /// The sends of several commands under way, by job, and those that have ended: a late
   /// command of one of those counts only itself.
   std::map<std::uint64_t, SendTally> sends_;

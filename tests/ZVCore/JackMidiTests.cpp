@@ -1490,4 +1490,64 @@ TEST(JackMidi, AServiceIsMadeAndClosedSoonWhileTheServerIsStopped) {
   EXPECT_EQ(receivedAfterClose.load(), 0) << "the input's handler was called after the close";
 }
 
+// A port still there whose connection to ours was taken away, and a port that went: once the next
+// look at the ports has listed the first anew, a send to it, and a look at what it still holds,
+// say that its connection went, not that no such destination exists; a send to the one that went
+// says so.
+TEST(JackMidi, ASendAfterTheConnectionWentSaysSoAndOneToAPortThatWentSaysItWent) {
+  JackServer server(256);  // declared first: ended last, after every client
+  std::string why;
+  ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  PeerPort kept("Peer", "In", PeerPort::Direction::in);
+  std::optional<PeerPort> going(std::in_place, "Other", "In", PeerPort::Direction::in);
+  ASSERT_TRUE(kept.isActive() && going->isActive());
+  RtMidiService service(RtMidiService::Backend::jack);
+  const MidiService::Ref client = service.createClient(ZVMidiEngine::clientName, {});
+  const MidiService::Ref out = service.createOutputPort(client, ZVMidiEngine::outputPortName);
+  const auto find = [&](const std::string& name) -> MidiService::Ref {
+    for (MidiService::Ref ref : service.destinations()) {
+      if (service.displayName(ref).value_or("").starts_with(name)) return ref;
+    }
+    return 0;
+  };
+  const MidiService::Ref peer = find("Peer");
+  const MidiService::Ref other = find("Other");
+  ASSERT_NE(peer, 0u);
+  ASSERT_NE(other, 0u);
+  const Bytes note{0x90, 0x3C, 0x40};
+  kept.events.clear();
+  ASSERT_TRUE(knockUntilHeard([&] { service.send(out, peer, note); }, [&] { return !kept.events.items().empty(); }));
+  service.send(out, other, note);
+
+  // The musician takes our connection to the peer away.
+  jack_client_t* hand = jack_client_open("Patchbay", JackNoStartServer, nullptr);
+  ASSERT_NE(hand, nullptr);
+  const char** ours = jack_port_get_all_connections(hand, jack_port_by_name(hand, "Peer:In"));
+  for (const char** name = ours; name && *name; ++name) jack_disconnect(hand, *name, "Peer:In");
+  if (ours) jack_free(ours);
+  jack_client_close(hand);
+  going.reset();
+  const auto listed = [&](MidiService::Ref ref) {
+    const auto all = service.destinations();
+    return std::find(all.begin(), all.end(), ref) != all.end();
+  };
+  for (int k = 0; k < 500 && (listed(peer) || listed(other)); ++k) std::this_thread::sleep_for(10ms);
+  ASSERT_FALSE(listed(peer)) << "the port without our connection is still listed as it was";
+  ASSERT_FALSE(listed(other)) << "the port that went is still listed";
+  ASSERT_NE(find("Peer"), 0u) << "the port without our connection is no longer listed at all";
+
+  const auto failure = [](const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const MidiServiceError& error) {
+      return std::string(error.what());
+    }
+    return std::string("(no failure)");
+  };
+  const std::string disconnected = "the JACK port is no longer connected to \"Peer:In\"";
+  EXPECT_EQ(failure([&] { service.send(out, peer, note); }), disconnected);
+  EXPECT_EQ(failure([&] { (void)service.backlog(out, peer); }), disconnected);
+  EXPECT_EQ(failure([&] { service.send(out, other, note); }), "no such MIDI destination");
+}
+
 }  // namespace JackMidiTests

@@ -233,7 +233,8 @@ TEST_F(ArrivalFixture, DoubtsWithNothingEverConfirmedFailTheSendWithTrueWords) {
 }
 
 // One object (a voice bank of one long message) that the system never confirms: the send gives up
-// and says that it went out whole, and that whether it arrived is not known.
+// and says that it went out, and that whether it arrived is not known, in the words the editor's
+// account of a save uses.
 TEST_F(ArrivalFixture, AnObjectNeverConfirmedIsSaidToHaveGoneOutWhole) {
   system.lag = 1h;
   Module module(scheduler, "rx", destination, 7);
@@ -243,7 +244,7 @@ TEST_F(ArrivalFixture, AnObjectNeverConfirmedIsSaidToHaveGoneOutWhole) {
   const auto result = runUntilEnd(module, send.job, 600s, 100ms, [&] { system.doubtAll(false); });
   ASSERT_TRUE(result);
   EXPECT_NE(result->find(RxMidiCommunicator::unsureDestination), std::string::npos) << *result;
-  EXPECT_NE(result->find("\nIt went out whole, but whether it arrived is not known."), std::string::npos) << *result;
+  EXPECT_TRUE(result->ends_with("\nWent out, but whether it arrived is not known.")) << *result;
   EXPECT_EQ(module.doubted, (std::vector<int>{0}));
   EXPECT_TRUE(module.units.empty());
   system.lag = 30ms;

@@ -123,6 +123,18 @@ bool sentOnlyWhole(const MidiTransform& transform) {
       transform.kind);
 }
 
+/// Whether each message of the bank the description sends whole writes at an address of its own.
+bool standsAlone(const MidiTransform& transform) {
+  return std::visit(
+      [](const auto& c) {
+        using Fn = std::decay_t<decltype(c.fn)>;
+        if (const auto* w = std::get_if<typename Fn::WholeBankCase>(&c.fn.kind)) return w->fn.messagesStandAlone;
+        if (const auto* w = std::get_if<typename Fn::PushReplaceOnlyBankCase>(&c.fn.kind)) return w->fn.messagesStandAlone;
+        return false;
+      },
+      transform.kind);
+}
+
 /// Every bank of every model that Save to Synth offers and the instrument takes only whole.
 struct WholeBank {
   std::string productId;
@@ -131,6 +143,8 @@ struct WholeBank {
   std::shared_ptr<const BankTruss> bankTruss;
   /// Its name in the sheet's list.
   std::string title;
+  /// Its messages are data sets, each at an address of its own.
+  bool dataSets = false;
 };
 
 std::vector<WholeBank> offeredWholeBanks() {
@@ -149,7 +163,7 @@ std::vector<WholeBank> offeredWholeBanks() {
       const auto offered = bankInfo(*truss, *bankTruss->anyPatchTruss());
       const auto named = std::find_if(offered.begin(), offered.end(), [&](const auto& bank) { return bank.first == path; });
       if (named == offered.end()) continue;
-      out.push_back({std::string(entry.productId), truss, path, bankTruss, named->second});
+      out.push_back({std::string(entry.productId), truss, path, bankTruss, named->second, standsAlone(transform)});
     }
   }
   return out;
@@ -864,7 +878,15 @@ TEST(WholeBankSave, EveryModelsWholeBankSaveCutOffSaysWhatOfItTheInstrumentTook)
         continue;
       }
       ++partly;
-      EXPECT_NE(detail.find("\nPartly written: " + model.title + " (in part), for Voice into "), std::string::npos) << detail;
+      // A bank of data sets is told by them: those that arrived whole and those that did not.
+      const std::string part = model.dataSets ? std::to_string(point->second) + " of its " + std::to_string(messages.size()) + " data sets"
+                                              : std::string("in part");
+      EXPECT_NE(detail.find("\nPartly written: " + model.title + " (" + part + "), for Voice into "), std::string::npos) << detail;
+      if (model.dataSets) {
+        const std::string rest = std::to_string(messages.size() - point->second) + " of its " + std::to_string(messages.size()) +
+                                 " data sets";
+        EXPECT_NE(detail.find("\nNot written: " + model.title + " (" + rest + "), for Voice into "), std::string::npos) << detail;
+      }
       EXPECT_EQ(detail.find("Nothing was written"), std::string::npos) << detail;
       EXPECT_FALSE(editor.instrumentHasBank(model.path)) << "the bank the instrument took part of the save into is still its own";
       const std::string cutOff = " may not be the instrument's: a save into it broke off after part of the bank had reached the instrument";

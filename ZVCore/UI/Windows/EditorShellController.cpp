@@ -925,43 +925,57 @@ std::string EditorShellController::account(const SendOutcome& outcome, bool& com
   for (const auto& object : outcome.objects) {
     std::string name = object.label;
     if (name.empty() && module_) name = title(module_->truss(), object.path).value_or(object.path.stringPath());
-    if (object.sent >= object.units) {
+    // A whole bank of data sets that did not arrive whole is told by its data sets; anything
+    // else by its objects. Each of those is on the one line of what became of it, so that the
+    // counts on the lines add up to the whole.
+    const bool bySets = object.units == 1 && object.parts > 0 && object.sent < 1;
+    const int of = bySets ? object.parts : std::max(object.units, 1);
+    const int arrived = std::clamp(bySets ? object.partsArrived : object.sent, 0, of);
+    const int unsure = std::clamp(bySets ? object.partsInDoubt : object.inDoubt, 0, of - arrived);
+    int inPart = bySets ? 0 : std::clamp(object.partly, 0, of - arrived - unsure);
+    // One object some of whose messages arrived, none told whole or in doubt.
+    if (!bySets && of == 1 && arrived == 0 && unsure == 0 && object.begun) inPart = 1;
+    const int rest = of - arrived - unsure - inPart;
+    const std::string kind = bySets ? " data sets" : " patches";
+    const auto count = [&](int n) { return std::to_string(n) + " of its " + std::to_string(of) + kind; };
+    // Of a write that goes in the whole bank, what the instrument took is the bank, which may
+    // not reach the slot.
+    const auto inBank = [&](const std::string& part) {
+      if (!object.inWholeBank || !module_) return name + (part.empty() ? "" : " (" + part + ")");
+      return title(module_->truss(), object.path).value_or(object.path.stringPath()) + (part.empty() ? "" : " (" + part + ")") + ", for " +
+             name;
+    };
+    if (arrived == of) {
       went.push_back(name);
-    } else if (object.inDoubt > 0) {
-      // It went out, and the MIDI system could not tell whether it arrived: the instrument may
-      // hold it, or part of it.
-      const std::string part = object.units > 1
-                                   ? " (" + std::to_string(object.inDoubt) + " of its " + std::to_string(object.units) + " patches)"
-                                   : "";
-      doubted.push_back(name + part);
-    } else if (object.sent > 0 || object.begun) {
-      // Cut off after some of it arrived: the instrument holds part of it. Of a write that goes
-      // in the whole bank, what it holds part of is the bank, which may not reach the slot.
-      const std::string part = object.sent > 0 ? std::to_string(object.sent) + " of its " + std::to_string(object.units) + " patches"
-                                               : "in part";
-      if (object.inWholeBank && module_) {
-        partly.push_back(title(module_->truss(), object.path).value_or(object.path.stringPath()) + " (" + part + "), for " + name);
-      } else {
-        partly.push_back(name + " (" + part + ")");
-      }
-    } else {
-      stayed.push_back(name);
+      continue;
     }
+    if (arrived > 0 || inPart > 0) {
+      // Cut off after some of it arrived: the instrument holds part of it.
+      std::string part = "in part";
+      if (of > 1 && arrived > 0) part = count(arrived) + (inPart > 0 ? " whole and " + std::to_string(inPart) + " in part" : "");
+      if (of > 1 && arrived == 0) part = count(inPart) + " in part";
+      partly.push_back(inBank(part));
+    }
+    // It went out, and the MIDI system could not tell whether it arrived: the instrument may
+    // hold it, or part of it.
+    if (unsure > 0) doubted.push_back(inBank(of > 1 ? count(unsure) : ""));
+    if (rest > 0) stayed.push_back(of > 1 && rest < of ? inBank(count(rest)) : name);
   }
   const std::string sent = outcome.writes ? "Written" : "Sent";
   const std::string notSent = outcome.writes ? "Not written" : "Not sent";
   // The cancel came while the last object was on its way: it left whole, and with it all.
   completed = partly.empty() && doubted.empty() && stayed.empty();
-  std::string text;
-  if (!went.empty()) text += sent + ": " + listed(went) + ".";
-  if (!partly.empty())
-    text += std::string(text.empty() ? "" : "\n") + "Partly " + (outcome.writes ? "written" : "sent") + ": " + listed(partly) + ".";
-  if (!doubted.empty())
-    text += std::string(text.empty() ? "" : "\n") + "Went out, but whether it arrived is not known: " + listed(doubted) + ".";
-  text += std::string(text.empty() ? "" : "\n") + notSent + ": " + (stayed.empty() ? std::string("nothing") : listed(stayed)) + ".";
-  if (went.empty() && partly.empty() && doubted.empty()) text = "Nothing was " + std::string(outcome.writes ? "written" : "sent") + ".";
+  if (went.empty() && partly.empty() && doubted.empty()) return "Nothing was " + std::string(outcome.writes ? "written" : "sent") + ".";
   if (completed)
-    text = std::string(outcome.writes ? "The save" : "The send") + " completed before it could stop. " + sent + ": " + listed(went) + ".";
+    return std::string(outcome.writes ? "The save" : "The send") + " completed before it could stop. " + sent + ": " + listed(went) + ".";
+  std::vector<std::string> lines;
+  if (!went.empty()) lines.push_back(sent + ": " + listed(went) + ".");
+  if (!partly.empty()) lines.push_back("Partly " + std::string(outcome.writes ? "written" : "sent") + ": " + listed(partly) + ".");
+  if (!doubted.empty()) lines.push_back("Went out, but whether it arrived is not known: " + listed(doubted) + ".");
+  // Only what was not: where everything went out in some way, there is no such line.
+  if (!stayed.empty()) lines.push_back(notSent + ": " + listed(stayed) + ".");
+  std::string text;
+  for (const auto& line : lines) text += (text.empty() ? "" : "\n") + line;
   return text;
 }
 
