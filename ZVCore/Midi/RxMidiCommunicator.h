@@ -170,6 +170,9 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void close();
 
   Executor& cmdQueue() const { return *cmdQueue_; }
+  /// How many times the runner's sends went back to messages in doubt since it was made: each
+  /// is a time the MIDI system could not tell whether what was sent arrived. From any thread.
+  std::uint64_t goBacks() const { return goBacks_.load(); }
 
  private:
   void post(void (RxMidiCommunicator::*member)());
@@ -346,6 +349,7 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// How often in a row the send in progress went back, none of its messages known to have
   /// arrived meanwhile.
   int goneBack_ = 0;
+  std::atomic<std::uint64_t> goBacks_{0};
   Disposable sendChannelSub_;
   /// The channel's flush, for a cancel asked for on another thread.
   std::mutex flushMutex_;
