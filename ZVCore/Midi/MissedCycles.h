@@ -49,14 +49,23 @@ struct MissedCycles {
 /// down: whatever goes again for the stall, or comes meanwhile, waits until they are past and is
 /// not put in doubt by the same stall again. A stall is the words that come while the output
 /// waits; it begins with the first word after the last wait ended, and waits at most
-/// `longestHold`. Told of words on one thread (the one the server tells on), asked on any (the
-/// one that runs the cycles).
+/// `longestHold`, after which two cycles go before the next wait. Told of words on one thread (the one the server tells on), asked on any
+/// (the one that runs the cycles).
 class CycleHold {
  public:
   void word(std::uint64_t at, std::uint64_t period) {
     const std::uint64_t until = until_.load();
-    if (at > until) stallFrom_ = at;
-    const std::uint64_t wanted = std::min(MissedCycles::holdsUntil(at, period), stallFrom_ + MissedCycles::longestHold);
+    if (at > until) {
+      // After a wait at its longest a cycle goes at least, in doubt as it may be.
+      if (cut_ && at <= until + 2 * std::max<std::uint64_t>(period, 1)) return;
+      stallFrom_ = at;
+      cut_ = false;
+    }
+    std::uint64_t wanted = MissedCycles::holdsUntil(at, period);
+    if (wanted >= stallFrom_ + MissedCycles::longestHold) {
+      wanted = stallFrom_ + MissedCycles::longestHold;
+      cut_ = true;
+    }
     if (wanted > until) until_.store(wanted);
   }
   /// Whether the cycle that begins at `cycleStart` takes nothing.
@@ -65,6 +74,7 @@ class CycleHold {
  private:
   std::atomic<std::uint64_t> until_{0};
   std::uint64_t stallFrom_ = 0;
+  bool cut_ = false;
 };
 
 /// An output's books on a server that hands on what it is sent in cycles and only says, a little

@@ -276,4 +276,22 @@ TEST_F(CycleStallFixture, ObjectsShorterThanTheGapBetweenStallsGetThrough) {
   }
 }
 
+// A server that misses cycle after cycle still takes what is sent: each wait for a stall is cut at
+// its longest, and a send whose object never arrives gives up after its first try and 32 go-backs,
+// one for each such wait, saying why.
+TEST_F(CycleStallFixture, AServerThatMissesEveryCycleEndsTheSendAfterItsGoBacks) {
+  start(256);
+  Module module(scheduler, "rx every cycle", destination, 7);
+  const Command send = object(1);
+  module.commands.onNext(send);
+  const auto began = scheduler.elapsed();
+  const auto end = runUntilEnd(module, send.job, {Stall{10'000, 60'000'000, 60'000'000 / 5'333}}, 60s);
+  ASSERT_TRUE(end);
+  EXPECT_NE(end->find(RxMidiCommunicator::unsureDestination), std::string::npos) << *end;
+  EXPECT_EQ(module.runner->goBacks(), static_cast<std::uint64_t>(RxMidiCommunicator::maxGoBacks));
+  const auto seconds = std::chrono::duration<double>(scheduler.elapsed() - began).count();
+  EXPECT_GT(seconds, 32 * MissedCycles::longestHold / 1e6) << "a go-back for each wait of its longest";
+  EXPECT_LT(seconds, 36 * MissedCycles::longestHold / 1e6);
+}
+
 }  // namespace CycleStallTests
