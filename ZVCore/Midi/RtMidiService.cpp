@@ -162,7 +162,9 @@ void printJackError(const char* message) {
 /// it, and the events of that cycle are lost without a word to their sender. All the server
 /// tells is that a cycle went wrong (an xrun), to every client, a little after the cycle. So the
 /// bytes of a cycle count as arrived once the server has moved past it and its word of an xrun
-/// would have come; one that comes while they wait means they may be lost.
+/// would have come; one that comes while they wait means they may be lost. After such a word the
+/// port hands nothing on until the cycles the stall may still take down are past: what goes
+/// again for it, and whatever comes meanwhile, is not put in doubt by the same stall again.
 class JackMidiPort {
  public:
   enum class Direction { input, output };
