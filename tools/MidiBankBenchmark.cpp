@@ -3,7 +3,7 @@
 // of 267 bytes, a pause of 10 ms after each, each single an object of its own), from a module's
 // command runner through the MIDI engine to a monitor that counts the singles it takes whole.
 //
-//   midi-bank-benchmark [runs] [--frames N] [--server NAME] [--late] [--miss-every N [--after]]
+//   midi-bank-benchmark [runs] [--frames N] [--server NAME] [--late] [--miss-every N [--after]] [--pairs]
 //
 // Without --server it starts a JACK server of its own on the dummy driver (N frames a cycle,
 // 256 by default), one at a time on the machine as the tests' servers are; with it, it joins the
@@ -14,6 +14,8 @@
 // cycles, as another program on a desktop without realtime scheduling does (187 is about once a
 // second at 256 frames), connected to nothing or, with --after, to the program's output beside
 // the monitor; the server tells every client of each missed cycle, and nothing of ours is lost.
+// --pairs sends the DW-8000's bank instead, 64 slots of a dump and a store. Each run prints how
+// often the send went back to what a missed cycle left in doubt.
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -43,9 +45,23 @@ namespace MidiBankBenchmark {
 using namespace zv;
 using namespace std::chrono_literals;
 
-constexpr int singles = 128;
-constexpr std::size_t singleSize = 267;
-constexpr double patchPause = 0.010;
+/// The bank sent: the Virus A's, or with --pairs the DW-8000's as it leaves the program (64
+/// slots, each a dump of 57 bytes and a store of 7 into its slot, each message followed by 100 ms,
+/// each slot an object of its own whose dump and store go again together).
+struct Shape {
+  int objects = 128;
+  std::vector<std::size_t> sizes{267};
+  double pause = 0.010;
+  const char* what = "singles";
+
+  std::size_t objectBytes() const {
+    std::size_t n = 0;
+    for (const std::size_t size : sizes) n += size;
+    return n;
+  }
+  double pauses() const { return objects * pause * static_cast<double>(sizes.size()); }
+};
+Shape shape;
 
 /// The instrument's end: a JACK client whose port takes the bank, counting each single that
 /// arrives whole (267 bytes from F0 to F7, in whatever events); it can be kept late.
@@ -56,6 +72,9 @@ struct Monitor {
   std::atomic<int> whole{0};
   std::atomic<bool> late{false};
   std::atomic<int> xruns{0};
+  /// When the server told each missed cycle, microseconds of its clock.
+  std::mutex wordsMutex;
+  std::vector<jack_time_t> words;
   jack_nframes_t rate = 48000;
   // The process thread's own.
   std::size_t inMessage = 0;
@@ -70,7 +89,10 @@ struct Monitor {
     jack_set_xrun_callback(
         client,
         [](void* self) {
-          ++static_cast<Monitor*>(self)->xruns;
+          auto* m = static_cast<Monitor*>(self);
+          ++m->xruns;
+          std::lock_guard lock(m->wordsMutex);
+          m->words.push_back(jack_get_time());
           return 0;
         },
         this);
@@ -78,6 +100,21 @@ struct Monitor {
       jack_client_close(client);
       client = nullptr;
     }
+  }
+  /// The stalls the server told of from `from` to `to`: its words, those less than two cycles (and
+  /// at least 20 ms) apart counted as one, as a port of the program counts them.
+  int stalls(jack_time_t from, jack_time_t to) {
+    const jack_time_t period = static_cast<jack_time_t>(jack_get_buffer_size(client)) * 1'000'000 / rate;
+    const jack_time_t apart = std::max<jack_time_t>(2 * period, 20'000);
+    std::lock_guard lock(wordsMutex);
+    int stalls = 0;
+    jack_time_t last = 0;
+    for (const jack_time_t at : words) {
+      if (at < from || at > to) continue;
+      if (stalls == 0 || at > last + apart) ++stalls;
+      last = at;
+    }
+    return stalls;
   }
   ~Monitor() {
     if (!client) return;
@@ -101,7 +138,7 @@ struct Monitor {
         } else if (m->open) {
           ++m->inMessage;
           if (byte == 0xF7) {
-            if (m->inMessage == singleSize) ++m->whole;
+            if (m->inMessage == shape.sizes.back()) ++m->whole;
             m->open = false;
           }
         }
@@ -160,7 +197,9 @@ struct Result {
   bool failed = false;
   std::string reason;
   int xruns = 0;
+  int stalls = 0;
   int naps = 0;
+  std::uint64_t goBacks = 0;
 };
 
 std::optional<Result> runOnce(bool late, int missEvery, bool after) {
@@ -226,25 +265,29 @@ std::optional<Result> runOnce(bool late, int missEvery, bool after) {
 
   std::vector<std::pair<MidiMessage, double>> bank;
   std::vector<int> units;
-  for (int k = 0; k < singles; ++k) {
-    Bytes single{0xF0, 0x00, 0x20, 0x33, 0x01, 0x00, 0x10, 0x01, static_cast<std::uint8_t>(k)};
-    while (single.size() + 1 < singleSize) single.push_back(static_cast<std::uint8_t>((single.size() * 7 + k) & 0x7F));
-    single.push_back(0xF7);
-    bank.emplace_back(MidiMessage::sysex(single), patchPause);
-    units.push_back(k + 1);
+  for (int k = 0; k < shape.objects; ++k) {
+    for (const std::size_t size : shape.sizes) {
+      Bytes message{0xF0, 0x00, 0x20, 0x33, static_cast<std::uint8_t>(size & 0x7F), static_cast<std::uint8_t>(k)};
+      while (message.size() + 1 < size) message.push_back(static_cast<std::uint8_t>((message.size() * 7 + k) & 0x7F));
+      message.push_back(0xF7);
+      bank.emplace_back(MidiMessage::sysex(message), shape.pause);
+    }
+    units.push_back(static_cast<int>(bank.size()));
   }
   RxMidi::Command send = RxMidi::Command::sendMulti(bank);
   send.units = std::make_shared<const std::vector<int>>(units);
   send.job = RxMidi::newSendJob();
   const int wholeBefore = monitor.whole.load();
   const int xrunsBefore = monitor.xruns.load();
+  const jack_time_t wordsFrom = jack_get_time();
   const int napsBefore = lateClient ? lateClient->naps.load() : 0;
+  const std::uint64_t goBacksBefore = runner->goBacks();
   const auto start = std::chrono::steady_clock::now();
   commands.onNext(send);
   std::jthread lateness;
   if (late) {
     lateness = std::jthread([&](std::stop_token stop) {
-      for (int at = 40; at < singles && !stop.stop_requested(); at += 40) {
+      for (int at = 40; at < shape.objects && !stop.stop_requested(); at += 40) {
         while (monitor.whole.load() - wholeBefore < at && !stop.stop_requested()) std::this_thread::sleep_for(1ms);
         std::this_thread::sleep_for(30ms);  // in the middle of the next single
         monitor.late = true;
@@ -264,6 +307,7 @@ std::optional<Result> runOnce(bool late, int missEvery, bool after) {
     }
   }
   const auto end = std::chrono::steady_clock::now();
+  const jack_time_t wordsTo = jack_get_time();
   if (lateness.joinable()) {
     lateness.request_stop();
     lateness.join();
@@ -276,7 +320,9 @@ std::optional<Result> runOnce(bool late, int missEvery, bool after) {
   if (const auto* failed = ended.empty() ? nullptr : std::get_if<RxMidi::Status::Failed>(&ended.front().kind))
     result.reason = failed->reason;
   result.xruns = monitor.xruns.load() - xrunsBefore;
+  result.stalls = monitor.stalls(wordsFrom, wordsTo);
   result.naps = lateClient ? lateClient->naps.load() - napsBefore : 0;
+  result.goBacks = runner->goBacks() - goBacksBefore;
   lateClient.reset();
   connection->dispose();
   statuses.dispose();
@@ -305,6 +351,8 @@ int ZV_TOOL_MAIN(int argc, char** argv) {
       missEvery = std::max(1, std::atoi(argv[++k]));
     } else if (arg == "--after") {
       after = true;
+    } else if (arg == "--pairs") {
+      shape = Shape{64, {57, 7}, 0.100, "slots of a dump and a store"};
     } else {
       runs = std::max(1, std::atoi(argv[k]));
     }
@@ -320,24 +368,29 @@ int ZV_TOOL_MAIN(int argc, char** argv) {
   } else {
     ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
   }
-  const double bytesTime = static_cast<double>(singles * singleSize) / RxMidiCommunicator::midiBytesPerSecond;
-  const double limit = bytesTime + singles * patchPause + singles * 0.010;
+  const double bytesTime = static_cast<double>(shape.objects) * static_cast<double>(shape.objectBytes()) /
+                           RxMidiCommunicator::midiBytesPerSecond;
+  const double limit = bytesTime + shape.pauses() + shape.objects * 0.010;
   std::printf(
-      "%d singles of %zu bytes, a pause of %.0f ms after each, at %.0f bytes/s: the bytes take %.3f s, with the pauses %.3f s; "
-      "limit %.3f s (10 ms a single more)\n",
-      singles, singleSize, patchPause * 1000, RxMidiCommunicator::midiBytesPerSecond, bytesTime, bytesTime + singles * patchPause, limit);
+      "%d %s of %zu bytes, a pause of %.0f ms after each message, at %.0f bytes/s: the bytes take %.3f s, with the pauses %.3f s; "
+      "limit %.3f s (10 ms an object more)\n",
+      shape.objects, shape.what, shape.objectBytes(), shape.pause * 1000, RxMidiCommunicator::midiBytesPerSecond, bytesTime,
+      bytesTime + shape.pauses(), limit);
   bool within = true;
   for (int run = 0; run < runs; ++run) {
     const auto result = runOnce(late, missEvery, after);
     if (!result) return 1;
-    const double perSingle = (result->seconds - bytesTime) / singles * 1000;
-    std::printf("run %d: %.3f s (%.2f ms a single beyond the bytes' time), %d of %d whole at the monitor, %s, %d missed cycles told",
-                run + 1, result->seconds, perSingle, result->whole, singles, result->failed ? "FAILED" : "complete", result->xruns);
+    const double perObject = (result->seconds - bytesTime) / shape.objects * 1000;
+    std::printf(
+        "run %d: %.3f s (%.2f ms an object beyond the bytes' time), %d of %d whole at the monitor, %s, %llu go-backs, %d missed cycles "
+        "told in %d stalls",
+        run + 1, result->seconds, perObject, result->whole, shape.objects, result->failed ? "FAILED" : "complete",
+        static_cast<unsigned long long>(result->goBacks), result->xruns, result->stalls);
     if (missEvery > 0) std::printf(" (the late client kept the server waiting %d times)", result->naps);
     std::printf("\n");
     if (!result->reason.empty()) std::printf("  %s\n", result->reason.c_str());
     // Cycles the server misses cost what goes again: only that the bank got through counts then.
-    within = within && !result->failed && (missEvery > 0 || result->seconds <= limit) && result->whole >= singles;
+    within = within && !result->failed && (missEvery > 0 || result->seconds <= limit) && result->whole >= shape.objects;
   }
   std::printf("%s\n", within ? "within the limit" : "NOT within the limit");
   return within ? 0 : 1;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <deque>
 
 namespace zv {
 
@@ -32,6 +34,148 @@ struct MissedCycles {
     const std::uint64_t from = cycleStart - std::min(cycleStart, std::max(2 * period, lateAfterWord));
     return wordAt >= from && (countsAt == 0 || wordAt < countsAt);
   }
+
+  /// Until when what an output hands on waits after a word told at `wordAt`, cycles being
+  /// `period` long: the cycles that begin later are out of the word's reach (`putsInDoubt`).
+  static constexpr std::uint64_t holdsUntil(std::uint64_t wordAt, std::uint64_t period) {
+    return wordAt + std::max(2 * period, lateAfterWord);
+  }
+  /// The longest an output waits for one stall: a server that misses cycle after cycle still
+  /// takes what is sent, each such time of waiting one doubt.
+  static constexpr std::uint64_t longestHold = 500'000;
+};
+
+/// Keeps an output's bytes out of the cycles that the server's words of one stall may still take
+/// down: whatever goes again for the stall, or comes meanwhile, waits until they are past and is
+/// not put in doubt by the same stall again. A stall is the words that come while the output
+/// waits; it begins with the first word after the last wait ended, and waits at most
+/// `longestHold`, after which two cycles go before the next wait. Told of words on one thread (the one the server tells on), asked on any
+/// (the one that runs the cycles).
+class CycleHold {
+ public:
+  void word(std::uint64_t at, std::uint64_t period) {
+    const std::uint64_t until = until_.load();
+    if (at > until) {
+      // After a wait at its longest a cycle goes at least, in doubt as it may be.
+      if (cut_ && at <= until + 2 * std::max<std::uint64_t>(period, 1)) return;
+      stallFrom_ = at;
+      cut_ = false;
+    }
+    std::uint64_t wanted = MissedCycles::holdsUntil(at, period);
+    if (wanted >= stallFrom_ + MissedCycles::longestHold) {
+      wanted = stallFrom_ + MissedCycles::longestHold;
+      cut_ = true;
+    }
+    if (wanted > until) until_.store(wanted);
+  }
+  /// Whether the cycle that begins at `cycleStart` takes nothing.
+  bool holds(std::uint64_t cycleStart) const { return cycleStart <= until_.load(); }
+
+ private:
+  std::atomic<std::uint64_t> until_{0};
+  std::uint64_t stallFrom_ = 0;
+  bool cut_ = false;
+};
+
+/// An output's books on a server that hands on what it is sent in cycles and only says, a little
+/// after a cycle, that one went wrong: the bytes sent, those known to have arrived and those told
+/// as not sent (each a count from the first byte on), the cycles whose bytes wait to count, the
+/// times the server said a cycle went wrong, and what is still to be told: bytes dropped for want
+/// of a connection, or a cycle gone wrong while bytes of it waited. Kept on one thread, fed with
+/// what each cycle took and with the server's words as they were told. Times are microseconds of
+/// the server's clock.
+class CycleBooks {
+ public:
+  /// What a cycle did with the bytes it took: handed them to the server, or dropped them for want
+  /// of a connection. `end` counts every byte taken by then.
+  struct Taken {
+    bool handedOn = false;
+    std::uint64_t end = 0;
+    std::uint64_t cycleStart = 0;
+    std::uint64_t period = 0;
+  };
+  /// What waits to count as arrived, and what went in doubt (told once).
+  struct Told {
+    std::uint64_t waiting = 0;
+    std::uint64_t doubted = 0;
+  };
+
+  void wrote(std::uint64_t bytes) { written_ += bytes; }
+  std::uint64_t written() const { return written_; }
+  /// A cycle took bytes.
+  void took(const Taken& taken) {
+    if (taken.end <= closedTo_) return;  // of what has been told as not sent already
+    if (!taken.handedOn) {
+      cutOff_ = true;
+    } else {
+      waiting_.push_back(Waiting{taken.end, taken.cycleStart, taken.period, 0});
+    }
+  }
+  /// The server said that a cycle went wrong.
+  void word(std::uint64_t at) { words_.push_back(at); }
+  /// A word found no room, of a time unknown: whatever has not arrived may be lost.
+  void wordLost() {
+    if (written_ > std::max(arrivedTo_, closedTo_)) missed_ = true;
+  }
+  /// Counts as arrived, at `now`, the oldest bytes whose cycle is past and went right; the port
+  /// last ran in the cycle that began at `laterCycle`, at `ranAt`.
+  void settle(std::uint64_t now, std::uint64_t laterCycle, std::uint64_t ranAt) {
+    // The server judges a cycle as it starts the next one, and starts a client's cycle after
+    // that: once the port's process has run in a later cycle, the server's word on the earlier
+    // one is on its way.
+    for (Waiting& waiting : waiting_) {
+      if (waiting.countsAt == 0 && laterCycle > waiting.cycleStart) waiting.countsAt = MissedCycles::countsAt(ranAt);
+      for (const std::uint64_t at : words_) {
+        if (MissedCycles::putsInDoubt(waiting.cycleStart, waiting.period, waiting.countsAt, at)) missed_ = true;
+      }
+    }
+    while (!missed_ && !waiting_.empty() && waiting_.front().countsAt != 0 && now >= waiting_.front().countsAt) {
+      arrivedTo_ = waiting_.front().end;
+      waiting_.pop_front();
+    }
+    // No cycle booked from now on began this long ago.
+    std::erase_if(words_, [&](std::uint64_t at) { return at + 1'000'000 < now; });
+  }
+  /// Whether bytes were dropped for want of a connection.
+  bool cutOff() const { return cutOff_; }
+  /// Nobody says whether the cycle that went wrong took the bytes with it: a late client after
+  /// the peer loses nothing of them, one before it may. What waits is told as doubted once, so
+  /// that the sender can send it again; what is still queued goes on all the same.
+  Told tell() {
+    const std::uint64_t waiting = written_ - std::max(arrivedTo_, closedTo_);
+    if (!missed_) return {waiting, 0};
+    closedTo_ = written_;
+    waiting_.clear();
+    missed_ = false;
+    return {0, waiting};
+  }
+  /// Everything sent so far is told as not sent: none of it counts any more. The server's words so
+  /// far were of it. Answers the bytes sent so far, none of which is to leave any more.
+  std::uint64_t close() {
+    closedTo_ = written_;
+    waiting_.clear();
+    words_.clear();
+    cutOff_ = false;
+    missed_ = false;
+    return written_;
+  }
+
+ private:
+  /// Bytes handed to the server, waiting to count as arrived (from `countsAt` on, once known).
+  struct Waiting {
+    std::uint64_t end = 0;
+    std::uint64_t cycleStart = 0;
+    std::uint64_t period = 0;
+    std::uint64_t countsAt = 0;
+  };
+
+  std::uint64_t written_ = 0;
+  std::uint64_t arrivedTo_ = 0;
+  std::uint64_t closedTo_ = 0;
+  std::deque<Waiting> waiting_;
+  std::deque<std::uint64_t> words_;
+  bool cutOff_ = false;
+  bool missed_ = false;
 };
 
 }  // namespace zv

@@ -162,7 +162,9 @@ void printJackError(const char* message) {
 /// it, and the events of that cycle are lost without a word to their sender. All the server
 /// tells is that a cycle went wrong (an xrun), to every client, a little after the cycle. So the
 /// bytes of a cycle count as arrived once the server has moved past it and its word of an xrun
-/// would have come; one that comes while they wait means they may be lost.
+/// would have come; one that comes while they wait means they may be lost. After such a word the
+/// port hands nothing on until the cycles the stall may still take down are past: what goes
+/// again for it, and whatever comes meanwhile, is not put in doubt by the same stall again.
 class JackMidiPort {
  public:
   enum class Direction { input, output };
@@ -220,7 +222,7 @@ class JackMidiPort {
     settle();
     // The server takes a new connection into its graph at its next cycle: a port made a moment
     // ago may not show it yet. One that has shown it and no longer does was disconnected.
-    if (cutOff_) throw closeBooks(notConnected());
+    if (books_.cutOff()) throw closeBooks(notConnected());
     if (jack_port_connected(port_) > 0) {
       seenConnected_ = true;
     } else if (seenConnected_) {
@@ -233,7 +235,7 @@ class JackMidiPort {
     }
     jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&size), sizeof size);
     jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(event.data()), size);
-    written_ += size;
+    books_.wrote(size);
   }
 
   /// Of the bytes sent, the latest ones not yet known to have arrived, and those before them
@@ -242,19 +244,11 @@ class JackMidiPort {
   /// sent before leaves, and none of it counts any more.
   MidiService::Backlog backlog() {
     settle();
-    if (cutOff_) throw closeBooks(notConnected());
-    const std::uint64_t waiting = written_ - std::max(arrivedTo_, closedTo_);
-    if (missed_) {
-      // Nobody says whether the cycle that went wrong took our bytes with it: a late client
-      // after the peer loses nothing of ours, one before it may. What waits is told as doubted
-      // once, so that the sender can send it again; what is still queued goes on all the same.
-      closedTo_ = written_;
-      waiting_.clear();
-      missed_ = false;
-      return {0, static_cast<std::size_t>(waiting)};
-    }
-    if (waiting > 0 && gone_.load()) throw closeBooks(MidiServiceError("the JACK server has gone"));
-    return {static_cast<std::size_t>(waiting), 0};
+    if (books_.cutOff()) throw closeBooks(notConnected());
+    const CycleBooks::Told told = books_.tell();
+    if (told.doubted > 0) return {0, static_cast<std::size_t>(told.doubted)};
+    if (told.waiting > 0 && gone_.load()) throw closeBooks(MidiServiceError("the JACK server has gone"));
+    return {static_cast<std::size_t>(told.waiting), 0};
   }
 
   /// Closes the client, and the port with it, as soon as the server has gone: JACK's library
@@ -272,21 +266,7 @@ class JackMidiPort {
  private:
   static constexpr std::size_t queueSize = 1 << 18;
 
-  /// What the process thread did in one cycle with the bytes it took: handed them to the
-  /// server, or dropped them for want of a connection. `end` counts every byte taken by then.
-  struct Taken {
-    bool handedOn = false;
-    std::uint64_t end = 0;
-    jack_time_t cycleStart = 0;
-    jack_time_t period = 0;
-  };
-  /// Bytes handed to the server, waiting to count as arrived (from `countsAt` on, once known).
-  struct Waiting {
-    std::uint64_t end = 0;
-    jack_time_t cycleStart = 0;
-    jack_time_t period = 0;
-    jack_time_t countsAt = 0;
-  };
+  using Taken = CycleBooks::Taken;
 
   void release() {
     closeClient();
@@ -310,6 +290,7 @@ class JackMidiPort {
   static int xrun(void* self) {
     auto* port = static_cast<JackMidiPort*>(self);
     const jack_time_t now = jack_get_time();
+    port->hold_.word(now, port->lastPeriod_.load());
     if (jack_ringbuffer_write_space(port->xruns_) >= sizeof now) {
       jack_ringbuffer_write(port->xruns_, reinterpret_cast<const char*>(&now), sizeof now);
     } else {
@@ -322,46 +303,17 @@ class JackMidiPort {
   /// the oldest bytes whose cycle is past and went right.
   void settle() {
     const jack_time_t now = jack_get_time();
-    for (jack_time_t at = 0; jack_ringbuffer_read(xruns_, reinterpret_cast<char*>(&at), sizeof at) == sizeof at;) xrunTimes_.push_back(at);
-    for (Taken taken; jack_ringbuffer_read(taken_, reinterpret_cast<char*>(&taken), sizeof taken) == sizeof taken;) {
-      if (taken.end <= closedTo_) continue;  // of what has been told as not sent already
-      if (!taken.handedOn) {
-        cutOff_ = true;
-      } else {
-        waiting_.push_back(Waiting{taken.end, taken.cycleStart, taken.period, 0});
-      }
-    }
-    // A word that found no room, of a time unknown: whatever has not arrived may be lost.
-    if (xrunsOverflowed_.exchange(false) && written_ > std::max(arrivedTo_, closedTo_)) missed_ = true;
-    // The server judges a cycle as it starts the next one, and starts a client's cycle after
-    // that: once this port's process has run in a later cycle, the server's word on the earlier
-    // one is on its way.
-    const jack_time_t laterCycle = lastCycleStart_.load();
-    const jack_time_t ranAt = lastCycleRanAt_.load();
-    for (Waiting& waiting : waiting_) {
-      if (waiting.countsAt == 0 && laterCycle > waiting.cycleStart) waiting.countsAt = MissedCycles::countsAt(ranAt);
-      for (const jack_time_t at : xrunTimes_) {
-        if (MissedCycles::putsInDoubt(waiting.cycleStart, waiting.period, waiting.countsAt, at)) missed_ = true;
-      }
-    }
-    while (!missed_ && !waiting_.empty() && waiting_.front().countsAt != 0 && now >= waiting_.front().countsAt) {
-      arrivedTo_ = waiting_.front().end;
-      waiting_.pop_front();
-    }
-    // No cycle booked from now on began this long ago.
-    std::erase_if(xrunTimes_, [&](jack_time_t at) { return at + 1'000'000 < now; });
+    for (jack_time_t at = 0; jack_ringbuffer_read(xruns_, reinterpret_cast<char*>(&at), sizeof at) == sizeof at;) books_.word(at);
+    for (Taken taken; jack_ringbuffer_read(taken_, reinterpret_cast<char*>(&taken), sizeof taken) == sizeof taken;) books_.took(taken);
+    if (xrunsOverflowed_.exchange(false)) books_.wordLost();
+    books_.settle(now, lastCycleStart_.load(), lastCycleRanAt_.load());
   }
 
   /// Everything sent so far has been told as not sent: none of it counts any more, and what of
   /// it is still queued is dropped, so that the rest of a message cut off never follows. The
   /// server's words so far were of it.
   MidiServiceError closeBooks(MidiServiceError error) {
-    closedTo_ = written_;
-    discardTo_.store(written_);
-    waiting_.clear();
-    xrunTimes_.clear();
-    cutOff_ = false;
-    missed_ = false;
+    discardTo_.store(books_.close());
     return error;
   }
 
@@ -396,12 +348,15 @@ class JackMidiPort {
     if (jack_get_cycle_times(port->client_, &frame, &cycleStart, &nextStart, &period) != 0) cycleStart = jack_get_time();
     port->lastCycleRanAt_.store(jack_get_time());
     port->lastCycleStart_.store(cycleStart);
+    port->lastPeriod_.store(static_cast<jack_time_t>(period));
     // The connection this cycle's graph holds: what leaves the port in a cycle without one
     // reaches nobody. A new port waits for its first; one whose connection went drops what
     // waits, which must not reach the peer in part once it is connected again.
     const bool connected = jack_port_connected(port->port_) > 0;
     if (connected) port->connectedOnce_ = true;
     if (!connected && !port->connectedOnce_) return 0;
+    // What goes again for a stall waits until the stall can no longer take it down.
+    if (port->hold_.holds(cycleStart)) return 0;
     // Nothing leaves that could not be booked.
     if (jack_ringbuffer_write_space(port->taken_) < sizeof(Taken)) return 0;
     const std::uint64_t discardTo = port->discardTo_.load();
@@ -502,27 +457,20 @@ class JackMidiPort {
   /// The full name of the port at the other end, and whether the connection to it has shown.
   const std::string peer_;
   bool seenConnected_ = false;
-  /// An output's books, kept by `send` and `queued`: the bytes written to the queue, those of
-  /// them known to have arrived and those told as not sent (each a count from the first byte
-  /// on), the cycles whose bytes wait to count, the times the server said a cycle went wrong,
-  /// and what is still to be told: bytes dropped for want of a connection, or a cycle gone
-  /// wrong while bytes of it waited.
-  std::uint64_t written_ = 0;
-  std::uint64_t arrivedTo_ = 0;
-  std::uint64_t closedTo_ = 0;
-  std::deque<Waiting> waiting_;
-  std::deque<jack_time_t> xrunTimes_;
-  bool cutOff_ = false;
-  bool missed_ = false;
+  /// An output's books, kept by `send` and `backlog`.
+  CycleBooks books_;
   /// From the process thread to the books: what each cycle took (`taken_`), and when it last
   /// ran, in which cycle. From the books to the process thread: the bytes queued before this
   /// count are dropped.
   jack_ringbuffer_t* taken_ = nullptr;
   std::atomic<jack_time_t> lastCycleRanAt_{0};
   std::atomic<jack_time_t> lastCycleStart_{0};
+  std::atomic<jack_time_t> lastPeriod_{0};
   std::atomic<std::uint64_t> discardTo_{0};
-  /// From the notification thread: when the server said that a cycle went wrong.
+  /// From the notification thread: when the server said that a cycle went wrong, and until when
+  /// the process thread hands nothing on for it.
   jack_ringbuffer_t* xruns_ = nullptr;
+  CycleHold hold_;
   std::atomic<bool> xrunsOverflowed_{false};
   /// The process thread's own: whether a cycle has shown the connection, and the bytes it has
   /// taken from the queue.

@@ -912,6 +912,7 @@ void RxMidiCommunicator::goBack(std::uint64_t serial) {
   }
   auto first = std::find_if(journal_.begin(), journal_.end(), [serial](const Ran& r) { return r.serial == serial; });
   if (first == journal_.end()) return;
+  goBacks_.fetch_add(1);
   const bool alone = currentSendCommand_->messagesStandAlone;
   // An object whose messages rest on one another goes again whole: its store resent after the
   // next object's dump would write that one into its slot. The journal begins with it, as what

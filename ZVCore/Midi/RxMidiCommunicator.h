@@ -182,6 +182,9 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void close();
 
   Executor& cmdQueue() const { return *cmdQueue_; }
+  /// How many times the runner's sends went back to messages in doubt since it was made: each
+  /// is a time the MIDI system could not tell whether what was sent arrived. From any thread.
+  std::uint64_t goBacks() const { return goBacks_.load(); }
 
  private:
   void post(void (RxMidiCommunicator::*member)());
@@ -384,6 +387,7 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
     std::optional<RxMidi::Subcommand> completes;
   };
   std::optional<GivingUp> givingUp_;
+  std::atomic<std::uint64_t> goBacks_{0};
   Disposable sendChannelSub_;
   /// The channel's flush, for a cancel asked for on another thread.
   std::mutex flushMutex_;
