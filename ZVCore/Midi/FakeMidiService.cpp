@@ -92,6 +92,29 @@ void FakeMidiService::holdSends(bool hold) {
   if (!hold) held_.clear();
 }
 
+void FakeMidiService::stallOutput(bool stall) {
+  std::lock_guard lock(mutex_);
+  outputStalled_ = stall;
+  if (stall) return;
+  for (SentPacket& packet : stalled_) deliver(std::move(packet));
+  stalled_.clear();
+}
+
+void FakeMidiService::onDelivered(std::function<void(const SentPacket&)> delivered) {
+  std::lock_guard lock(mutex_);
+  delivered_ = std::move(delivered);
+}
+
+void FakeMidiService::deliver(SentPacket packet) {
+  sent_.push_back(std::move(packet));
+  if (delivered_) delivered_(sent_.back());
+}
+
+bool FakeMidiService::holding(Ref /*outputPort*/, Ref /*destination*/) {
+  std::lock_guard lock(mutex_);
+  return outputStalled_;
+}
+
 std::vector<FakeMidiService::SentPacket> FakeMidiService::sentPackets() const {
   std::lock_guard lock(mutex_);
   return sent_;
@@ -232,14 +255,17 @@ void FakeMidiService::send(Ref outputPort, Ref destination, const Bytes& packet)
   if (sendBudget_ && packet.size() > *sendBudget_) {
     // The first bytes got through before the port broke.
     if (*sendBudget_ > 0)
-      sent_.push_back(
-          SentPacket{outputPort, destination, Bytes(packet.begin(), packet.begin() + static_cast<std::ptrdiff_t>(*sendBudget_))});
+      deliver(SentPacket{outputPort, destination, Bytes(packet.begin(), packet.begin() + static_cast<std::ptrdiff_t>(*sendBudget_))});
     sendBudget_.reset();
     throw MidiServiceError(*sendFailure_);
   }
   if (sendBudget_) *sendBudget_ -= packet.size();
   if (doubting_) doubtedSent_ += packet.size();
-  sent_.push_back(SentPacket{outputPort, destination, packet});
+  if (outputStalled_) {
+    stalled_.push_back(SentPacket{outputPort, destination, packet});
+  } else {
+    deliver(SentPacket{outputPort, destination, packet});
+  }
   if (holding_) held_[destination] += packet.size();
 }
 

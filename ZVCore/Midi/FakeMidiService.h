@@ -74,6 +74,13 @@ class FakeMidiService final : public MidiService {
   /// What is sent from now on stays with the system and is never known to have arrived, as at a
   /// JACK server stopped while the bytes were on their way; `false` lets what it holds arrive.
   void holdSends(bool hold);
+  /// From now on (or no longer) the output waits, as a JACK port waits out a stall of its
+  /// server: `holding` says so, and what is sent meanwhile reaches its destination only when the
+  /// wait ends, all at once.
+  void stallOutput(bool stall);
+  /// Called with each packet as it reaches its destination (at once, or when a stall of the
+  /// output ends), under the service's lock: it must not call the service.
+  void onDelivered(std::function<void(const SentPacket&)> delivered);
 
   // What the test looks at.
 
@@ -105,6 +112,7 @@ class FakeMidiService final : public MidiService {
   void disconnectSource(Ref inputPort, Ref source) override;
   void send(Ref outputPort, Ref destination, const Bytes& packet) override;
   Backlog backlog(Ref outputPort, Ref destination) override;
+  bool holding(Ref outputPort, Ref destination) override;
   std::optional<std::string> goneCause(Ref destination) override;
   bool isSystemAvailable() override;
   std::uint32_t systemLosses() override;
@@ -119,6 +127,8 @@ class FakeMidiService final : public MidiService {
   void waitForAnswer(Call call) const;
   Ref add(EndpointKind kind, std::optional<std::string> name, std::optional<std::int32_t> uniqueID);
   std::vector<Ref> list(EndpointKind kind) const;
+  // Called with the lock held.
+  void deliver(SentPacket packet);
 
   mutable std::mutex mutex_;
   Ref nextRef_ = 1;
@@ -133,6 +143,10 @@ class FakeMidiService final : public MidiService {
   /// Why destinations no longer listed under their old references take nothing.
   std::map<Ref, std::string> goneCauses_;
   std::vector<SentPacket> sent_;
+  bool outputStalled_ = false;
+  /// Sent while the output waits.
+  std::vector<SentPacket> stalled_;
+  std::function<void(const SentPacket&)> delivered_;
   std::optional<std::string> clientFailure_;
   std::optional<std::string> sendFailure_;
   /// The bytes sends may still carry before they fail with `sendFailure_`.

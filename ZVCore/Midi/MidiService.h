@@ -93,6 +93,11 @@ class MidiService {
   /// reach the destination (a port disconnected meanwhile, a server gone); that is dropped. A
   /// system that hands each packet on as it is sent holds nothing.
   virtual Backlog backlog(Ref /*outputPort*/, Ref /*destination*/) { return {}; }
+  /// Whether the system keeps what is sent to `destination` now from leaving for a while (a JACK
+  /// port waits out a stall of its server): what is sent meanwhile would leave at once when the
+  /// wait ends, faster than the sender's pace. A system that hands each packet on as it is sent
+  /// never holds.
+  virtual bool holding(Ref /*outputPort*/, Ref /*destination*/) { return false; }
   /// Why the system took `destination` out of its lists, where it knows more than that the
   /// endpoint has gone (a JACK port whose connection to ours was taken away).
   virtual std::optional<std::string> goneCause(Ref /*destination*/) { return std::nullopt; }

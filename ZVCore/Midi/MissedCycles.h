@@ -58,6 +58,7 @@ class CycleHold {
     if (at > until) {
       // After a wait at its longest a cycle goes at least, in doubt as it may be.
       if (cut_ && at <= until + 2 * std::max<std::uint64_t>(period, 1)) return;
+      sender_.store(!cut_ || at > until + MissedCycles::longestHold);
       stallFrom_ = at;
       cut_ = false;
     }
@@ -65,16 +66,26 @@ class CycleHold {
     if (wanted >= stallFrom_ + MissedCycles::longestHold) {
       wanted = stallFrom_ + MissedCycles::longestHold;
       cut_ = true;
+      sender_.store(false);
     }
     if (wanted > until) until_.store(wanted);
   }
   /// Whether the cycle that begins at `cycleStart` takes nothing.
   bool holds(std::uint64_t cycleStart) const { return cycleStart <= until_.load(); }
+  /// Whether a paced sender in front of the output is to hand nothing on at `now`: what it hands
+  /// on meanwhile would wait in the port and leave with the rest in the first cycle after the
+  /// wait, faster than its pace and with its pauses gone. A stall cut at its longest holds it no
+  /// more, nor does the next stall that comes within `longestHold` of its end: a server that
+  /// misses cycle after cycle takes what comes as it did, in doubt as it all is, and a send
+  /// that never arrives ends after its go-backs as soon as ever, not after a chunk or two a wait.
+  bool holdsSender(std::uint64_t now) const { return now <= until_.load() && sender_.load(); }
 
  private:
   std::atomic<std::uint64_t> until_{0};
   std::uint64_t stallFrom_ = 0;
   bool cut_ = false;
+  /// Whether the stall holds the sender in front of the output too (`holdsSender`).
+  std::atomic<bool> sender_{true};
 };
 
 /// An output's books on a server that hands on what it is sent in cycles and only says, a little

@@ -251,6 +251,9 @@ class JackMidiPort {
     return {static_cast<std::size_t>(told.waiting), 0};
   }
 
+  /// Whether what is sent now would wait for a stall of the server, and then leave at once.
+  bool holding() const { return hold_.holdsSender(jack_get_time()); }
+
   /// Closes the client, and the port with it, as soon as the server has gone: JACK's library
   /// frees the clients still open when one is opened again on the server that came back, so
   /// none may be left open then. What is left to release is the port's own.
@@ -1086,6 +1089,13 @@ MidiService::Backlog RtMidiService::backlog(Ref outputPort, Ref destination) {
   if (impl_->api == RtMidi::UNIX_JACK && (!impl_->jack || impl_->serverGone.load())) throw MidiServiceError("the JACK server has gone");
   if (!impl_->port(destination, EndpointKind::destination)) throw impl_->missing(destination);
   return {};
+}
+
+bool RtMidiService::holding(Ref outputPort, Ref destination) {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->disposed || outputPort == 0 || outputPort != impl_->outputPort) return false;
+  const auto it = impl_->outputs.find(destination);
+  return it != impl_->outputs.end() && it->second.jackPort && it->second.jackPort->holding();
 }
 
 std::optional<std::string> RtMidiService::goneCause(Ref destination) {

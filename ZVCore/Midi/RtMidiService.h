@@ -75,6 +75,7 @@ class RtMidiService final : public MidiService {
   /// Under JACK, what a port's process thread has not yet handed to the server, or handed in a
   /// cycle not yet known to have gone right; and what a cycle gone wrong leaves in doubt.
   Backlog backlog(Ref outputPort, Ref destination) override;
+  bool holding(Ref outputPort, Ref destination) override;
   /// Under JACK, that the connection of a port that is still there was taken away.
   std::optional<std::string> goneCause(Ref destination) override;
   /// Under JACK, false from the first reading of the lists after the server went, or from the

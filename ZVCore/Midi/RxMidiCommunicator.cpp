@@ -308,6 +308,7 @@ void RxMidiCommunicator::runNext() {
   const bool started = std::exchange(frontStarted_, true);
   // Copied: running a step changes the queue.
   const Subcommand step = *front;
+  if (!std::holds_alternative<Subcommand::AwaitDrain>(step.kind)) pauseBeforeDrain_ = Duration::zero();
   std::visit(Overloaded{
                  [&](const Subcommand::StatusChange& s) {
                    if (givingUp_ && std::holds_alternative<Status::Failed>(s.status.kind)) {
@@ -610,6 +611,11 @@ void RxMidiCommunicator::runWait(double seconds) {
   // pause and before the next step, which finds them handled.
   subcmds_.dequeue();
   frontStarted_ = false;
+  const Subcommand* next = subcmds_.front();
+  if (next && std::holds_alternative<Subcommand::AwaitDrain>(next->kind) && sendChannel_ && sendChannel_->heldTicks) {
+    pauseBeforeDrain_ = pause;
+    heldAtPause_ = sendChannel_->heldTicks();
+  }
   cmdQueue_->hold(pause);
   cmdQueue_->postAfter(pause, [weak = weak_from_this()] {
     if (auto self = weak.lock()) self->runNext();
@@ -762,6 +768,20 @@ void RxMidiCommunicator::passDrain() {
   if (currentSendCommand_ && tracksArrival_) {
     if (const Subcommand* front = subcmds_.front()) journal_.push_back(Ran{*front});
     trimJournal();
+  }
+  // The pause runs from when the destination took the message, alongside its leaving. Where the
+  // MIDI system held the destination meanwhile, the pause ran out while the message waited, and
+  // the instrument would get the next one right after it: it runs again in full from now, after
+  // the message's last chunk. A send the system never held is as fast as ever.
+  const Duration pause = std::exchange(pauseBeforeDrain_, Duration::zero());
+  if (pause > Duration::zero() && sendChannel_ && sendChannel_->heldTicks && sendChannel_->heldTicks() != heldAtPause_) {
+    subcmds_.dequeue();
+    frontStarted_ = false;
+    cmdQueue_->hold(pause);
+    cmdQueue_->postAfter(pause, [weak = weak_from_this()] {
+      if (auto self = weak.lock()) self->runNext();
+    });
+    return;
   }
   advance();
 }

@@ -403,6 +403,10 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Whether the front step has been started; a waiting step started twice would forget
   /// what its reply has already brought.
   bool frontStarted_ = false;
+  /// The pause that runs while its message leaves, and the destination's held ticks when it
+  /// began: a pause the destination's hold took up runs again once the message has left.
+  Duration pauseBeforeDrain_{};
+  std::uint64_t heldAtPause_ = 0;
   /// The bytes the command in progress has moved (sent, or received for a fetch) and moves in all.
   std::int64_t completedBytes_ = 0;
   std::int64_t expectedBytes_ = 0;

@@ -70,9 +70,27 @@ struct ZVMidiDestination::Core {
   void tick() {
     std::optional<Bytes> chunk;
     std::vector<Share> shares;
+    std::function<bool()> holds;
     {
       std::lock_guard lock(queueMutex);
-      chunk = nextChunk(chunkSizeOf(pace.load()), shares);
+      if (holdCheck && (inProgress || !nextChunks.isEmpty())) {
+        holds = holdCheck;
+      } else {
+        chunk = nextChunk(chunkSizeOf(pace.load()), shares);
+      }
+    }
+    // A chunk handed to a system that holds what it is given would leave with the others held
+    // when it lets them go, all at once: the instrument would drop what comes faster than its
+    // pace, and a pause the runner kept meanwhile would be gone. So nothing is cut while it
+    // holds, and the pace after the hold is this clock's. Only what the system had taken before
+    // the hold (since its last cycle, about a chunk) may leave with the first chunk after it.
+    if (holds) {
+      if (holds()) {
+        heldTicks.fetch_add(1);
+      } else {
+        std::lock_guard lock(queueMutex);
+        chunk = nextChunk(chunkSizeOf(pace.load()), shares);
+      }
     }
     if (chunk) {
       const int count = static_cast<int>(chunk->size());
@@ -392,6 +410,9 @@ struct ZVMidiDestination::Core {
   /// The entry of the message on its way.
   Entry* inProgressEntry = nullptr;
   std::function<MidiService::Backlog()> queuedCheck;
+  std::function<bool()> holdCheck;
+  /// The ticks that cut nothing while something waited, the system holding.
+  std::atomic<std::uint64_t> heldTicks{0};
 
   std::mutex timerMutex;
   Disposable timerHandle;
@@ -452,6 +473,10 @@ ZVMidiSendChannel ZVMidiDestination::sendChannel(std::uint64_t owner) const {
     if (at == 0) return std::nullopt;
     return TimePoint(Duration(at));
   };
+  channel.heldTicks = [weak]() -> std::uint64_t {
+    auto core = weak.lock();
+    return core ? core->heldTicks.load() : 0;
+  };
   return channel;
 }
 
@@ -509,6 +534,11 @@ void ZVMidiDestination::abort(std::uint64_t owner) { core_->abort(owner); }
 void ZVMidiDestination::setQueuedCheck(std::function<MidiService::Backlog()> backlog) {
   std::lock_guard lock(core_->queueMutex);
   core_->queuedCheck = std::move(backlog);
+}
+
+void ZVMidiDestination::setHoldCheck(std::function<bool()> holding) {
+  std::lock_guard lock(core_->queueMutex);
+  core_->holdCheck = std::move(holding);
 }
 
 void ZVMidiDestination::close(const std::string& cause) { core_->fail(cause, true); }

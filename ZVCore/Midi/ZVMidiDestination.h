@@ -68,6 +68,10 @@ struct ZVMidiSendChannel {
   /// where it cannot tell. A port shared with other modules may carry theirs for long while the
   /// owner's wait behind them: it is busy, not stalled.
   std::function<std::optional<TimePoint>()> lastChunk;
+  /// How many ticks the destination has let go by with something to send, the system holding
+  /// what it would hand on (`setHoldCheck`); absent where it cannot tell. A pause that ran while
+  /// it grew ran while the owner's bytes waited, not after them.
+  std::function<std::uint64_t()> heldTicks;
 };
 
 /// The paced sender of one MIDI destination. Instruments lose data that arrives faster than
@@ -150,6 +154,11 @@ class ZVMidiDestination {
   /// What the system holds of the bytes handed on, asked on the timer while some of them are
   /// not yet known to have arrived; one that throws fails the destination with its cause.
   void setQueuedCheck(std::function<MidiService::Backlog()> backlog);
+  /// Whether the system holds what is handed on now, asked on the timer before each chunk: while
+  /// it does, no chunk is cut and the clock's ticks go by, so that what waits leaves at the pace
+  /// once the system takes it again rather than all at once, and the counts of what left come
+  /// only then.
+  void setHoldCheck(std::function<bool()> holding);
   /// How long what is still queued (after a flush, the end of the message on its way) takes to
   /// leave at the current pace, one period for the tick that starts it included; zero when
   /// nothing waits.

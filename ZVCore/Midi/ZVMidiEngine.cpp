@@ -150,7 +150,10 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
     for (auto& [ref, subscription] : state.midiOutSubs) subscription->dispose();
     for (auto& [ref, subscription] : state.midiInSubs) subscription->dispose();
     for (auto& [id, sender] : state.midiOuts) {
-      if (sender) sender->setQueuedCheck(nullptr);
+      if (sender) {
+        sender->setQueuedCheck(nullptr);
+        sender->setHoldCheck(nullptr);
+      }
     }
   }
 
@@ -400,6 +403,7 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
     if (const auto* pref = valueFor(state.destPrefs, endpoint.id)) sender->update(pref->bytesPerSecond, pref->chunkSize);
     state.midiOuts[endpoint.id] = sender;
     sender->setQueuedCheck([&service = service, port = state.outputPort, ref = endpoint.ref] { return service.backlog(port, ref); });
+    sender->setHoldCheck([&service = service, port = state.outputPort, ref = endpoint.ref] { return service.holding(port, ref); });
     // The port is taken now: a later change of it does not move this destination.
     state.midiOutSubs[endpoint.ref] = std::make_shared<Disposable>(
         sender->output().subscribe([&service = service, port = state.outputPort, ref = endpoint.ref,
@@ -425,6 +429,7 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
     if (const auto* sender = valueFor(state.midiOuts, id); sender && *sender) {
       (*sender)->close(service.goneCause(ref).value_or("the MIDI destination has gone"));
       (*sender)->setQueuedCheck(nullptr);
+      (*sender)->setHoldCheck(nullptr);
     }
     state.midiOuts.erase(id);
     dispose(state.midiOutSubs, ref);

@@ -1,7 +1,8 @@
 // What a stall of a JACK server costs a send, on virtual time: command runners and the paced
 // sender of their destination in front of an output kept as the JACK port keeps it (its books and
 // its hold, fed with the server's cycles and its words that a cycle went wrong, as the port's
-// threads feed them), and an instrument behind it that loses what the cycles of a stall carried.
+// threads feed them, and asked by the sender whether it holds), and an instrument behind it that
+// loses what the cycles of a stall carried.
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,8 @@ struct CycleStallFixture : ::testing::Test {
   void SetUp() override {
     destination.output().subscribe([this](const Bytes& chunk) { server->send(chunk); }).disposed(bag);
     destination.setQueuedCheck([this] { return server->backlog(); });
+    destination.setHoldCheck([this] { return server->hold.holdsSender(server->now()); });
+    destination.setHoldCheck([this] { return server->hold.holdsSender(server->now()); });
   }
   void start(int frames) { server = std::make_unique<CycleServer>(scheduler, periodOf(frames)); }
 
@@ -247,9 +250,11 @@ TEST_F(CycleStallFixture, OneStallGoesBackOnce) {
 
 // Beside a stall about once a second, a bank of objects longer than the gap between the words of
 // a stall but shorter than the gap between stalls gets through: each stall costs one go-back, and
-// what goes again for it is out of its reach, so each object finishes before the next stall
-// (overlays of 20 keys take 0.85 s at MIDI speed, of 17 keys 0.72 s; the stalls come every 190
-// cycles at 256 frames, every 23 at 2048, about once a second).
+// what goes again for it is out of its reach, so each object finishes before the next stall. The
+// sender hands nothing on while the port waits out a stall, so an object has the gap less the
+// wait (some 30 ms at 256 frames, 130 ms at 2048): overlays of 19 keys take 0.81 s at MIDI speed,
+// of 15 keys 0.64 s; the stalls come every 190 cycles at 256 frames, every 23 at 2048, about once
+// a second.
 TEST_F(CycleStallFixture, ObjectsShorterThanTheGapBetweenStallsGetThrough) {
   struct Case {
     int frames;
@@ -258,7 +263,7 @@ TEST_F(CycleStallFixture, ObjectsShorterThanTheGapBetweenStallsGetThrough) {
     Stall stall;
   };
   for (const Case& c :
-       {Case{256, 20, 190 * periodOf(256), {300'000, 30'000, 3}}, Case{2048, 17, 23 * periodOf(2048), {300'000, 60'000, 2}}}) {
+       {Case{256, 19, 190 * periodOf(256), {300'000, 30'000, 3}}, Case{2048, 15, 23 * periodOf(2048), {300'000, 60'000, 2}}}) {
     SCOPED_TRACE(std::to_string(c.frames) + " frames");
     start(c.frames);
     Module module(scheduler, "rx bank " + std::to_string(c.frames), destination, 7);
