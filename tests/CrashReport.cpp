@@ -1,16 +1,23 @@
 #include "CrashReport.h"
 
+#include <execinfo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <iterator>
 
 // What runs in the signal handler only writes into buffers it owns and calls write, getpid,
-// gettid, sigaction and raise: the process is in an unknown state, on any thread, possibly
-// inside malloc.
+// gettid, sigaction and raise, and backtrace and backtrace_symbols_fd, which allocate nothing
+// once backtrace has run once (install runs it): the process is in an unknown state, on any
+// thread, possibly inside malloc. The stack's frames are named by the dynamic symbol table, which
+// the test programs export whole (-rdynamic); a frame without a name, such as a function of an
+// unnamed namespace or a lambda, shows its module and its offset in it, which `addr2line -f -C
+// -e <module> <offset>` names (with its line in a build with debug information).
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
@@ -27,6 +34,8 @@ char testName[1024];
 std::atomic<int> phase{beforeFirstTest};
 struct sigaction previous[NSIG];
 char alternateStack[64 * 1024];
+void* frames[64];
+std::atomic<bool> stackWritten{false};
 
 class Line {
  public:
@@ -108,9 +117,34 @@ void report(const char* what, int signal) {
   line.write();
 }
 
-void onFatalSignal(int signal, siginfo_t* info, void*) {
+/// The stack of the thread the handler runs on, the one that died, from the handler's own frame.
+/// Each frame but the one the signal stopped is a return address, which after a call that never
+/// returns is already the next function's: it is shown one byte back, inside its call.
+/// A sanitizer's stop has no signal's context, and every frame is a return address.
+void writeStack(const void* context) {
+  // A sanitizer that handles the signal after this handler stops the process once more: one
+  // stack is enough.
+  if (stackWritten.exchange(true)) return;
+  const int count = ::backtrace(frames, static_cast<int>(std::size(frames)));
+  const void* stopped = nullptr;
+#if defined(__x86_64__)
+  if (context) stopped = reinterpret_cast<const void*>(static_cast<const ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+  if (context) stopped = reinterpret_cast<const void*>(static_cast<const ucontext_t*>(context)->uc_mcontext.pc);
+#endif
+  for (int k = 0; k < count; ++k) {
+    if (frames[k] != stopped) frames[k] = static_cast<char*>(frames[k]) - 1;
+  }
+  Line line;
+  line.add("*** stack of the thread that died, innermost first, each caller at its call:\n");
+  line.write();
+  ::backtrace_symbols_fd(frames, count, STDERR_FILENO);
+}
+
+void onFatalSignal(int signal, siginfo_t* info, void* context) {
   const int savedErrno = errno;
   report(signalName(signal), signal);
+  writeStack(context);
   // What handled the signal before takes it from here: the sanitizer's report with its stack,
   // or the default end of the process by this signal, which CTest shows.
   ::sigaction(signal, &previous[signal], nullptr);
@@ -120,7 +154,10 @@ void onFatalSignal(int signal, siginfo_t* info, void*) {
   errno = savedErrno;
 }
 
-void onSanitizerStop() { report("sanitizer stop", 0); }
+void onSanitizerStop() {
+  report("sanitizer stop", 0);
+  writeStack(nullptr);
+}
 
 class RunningTest : public ::testing::EmptyTestEventListener {
  public:
@@ -147,6 +184,9 @@ class RunningTest : public ::testing::EmptyTestEventListener {
 
 void install() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new RunningTest);
+
+  // The first backtrace loads the unwinder, which allocates: here, not in the handler.
+  (void)::backtrace(frames, static_cast<int>(std::size(frames)));
 
   // A stack overflow leaves the handler no stack of its own thread. A sanitizer that keeps an
   // alternate stack of its own keeps it.

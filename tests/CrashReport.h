@@ -5,6 +5,7 @@
 namespace ZvCrashReport {
 /// Keeps the running test's name from now on (after InitGoogleTest) and, when the process dies
 /// by SIGSEGV, SIGABRT, SIGBUS, SIGFPE or SIGILL, or is stopped by a sanitizer, writes
-/// "*** <SIGNAL> in test <Suite.Test>" to the error stream before it ends as it would have.
+/// "*** <SIGNAL> in test <Suite.Test>" to the error stream, and after it the stack of the thread
+/// that died, before it ends as it would have.
 void install();
 }  // namespace ZvCrashReport

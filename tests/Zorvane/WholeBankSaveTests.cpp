@@ -1005,7 +1005,8 @@ TEST(WholeBankSave, EveryModelsLoadUndoneAfterItsSendBrokeOffGivesTheMarkBackOnl
       continue;
     }
     ++cut;
-    const auto refusal = [&] { return saveSheet(run, model, edited(editor.bank(model.path)->patch(1)))->refusal().value_or(""); };
+    // The module's editor, not `editor`: the restart below ends that one with its module.
+    const auto refusal = [&] { return saveSheet(run, model, edited(run.editor().bank(model.path)->patch(1)))->refusal().value_or(""); };
     EXPECT_NE(refusal().find(model.title + undoneAfterCutWords), std::string::npos) << refusal();
     expectRefused(run, model, "its Send broken off after a message of it arrived");
     restart(run, model);
