@@ -1086,16 +1086,7 @@ void RxMidiCommunicator::failSend(std::uint64_t job, const std::string& cause, S
       Queue<Subcommand> kept;
       kept.enqueue(Subcommand::awaitDrain(*currentSendCommand_));
       kept.enqueue(Subcommand::statusChange(Status::failed(cause, job)));
-      bool inFront = true;
-      bool keeping = false;
-      while (auto step = subcmds_.dequeue()) {
-        const auto* change = std::get_if<Subcommand::StatusChange>(&step->kind);
-        const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr;
-        if (started && !inFront) keeping = started->command.job != job;
-        inFront = false;
-        if (keeping) kept.enqueue(std::move(*step));
-      }
-      subcmds_ = std::move(kept);
+      dropStepsOfSend(job, std::move(kept));
       frontStarted_ = false;
       post(&RxMidiCommunicator::runNext);
       return;
@@ -1108,10 +1099,13 @@ void RxMidiCommunicator::failSend(std::uint64_t job, const std::string& cause, S
     flushDestination();
   }
   givingUp_.reset();
-  // The command's own steps, and every other command of its send, queued or still to come.
+  dropStepsOfSend(job, {});
+  reportFailedSend(job, cause);
+}
+
+void RxMidiCommunicator::dropStepsOfSend(std::uint64_t job, Queue<Subcommand> first) {
   // Commands of other sends and fetches queued behind it were asked for on their own: they run
   // on, and each learns for itself whether the port takes it.
-  Queue<Subcommand> kept;
   bool inFront = true;
   bool keeping = false;
   while (auto step = subcmds_.dequeue()) {
@@ -1119,10 +1113,9 @@ void RxMidiCommunicator::failSend(std::uint64_t job, const std::string& cause, S
     const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr;
     if (started && !inFront) keeping = started->command.job != job;
     inFront = false;
-    if (keeping) kept.enqueue(std::move(*step));
+    if (keeping) first.enqueue(std::move(*step));
   }
-  subcmds_ = std::move(kept);
-  reportFailedSend(job, cause);
+  subcmds_ = std::move(first);
 }
 
 void RxMidiCommunicator::endGivingUp() {

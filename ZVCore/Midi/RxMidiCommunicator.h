@@ -256,6 +256,9 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void endGivingUp();
   /// The sheet's words and the end of a failed send whose steps are gone from the queue.
   void reportFailedSend(std::uint64_t job, const std::string& cause);
+  /// Takes out of the queue the failed send's own steps and every other command of its send,
+  /// queued or still to come, and puts `first` before what is left.
+  void dropStepsOfSend(std::uint64_t job, Queue<RxMidi::Subcommand> first);
   /// Ends the fetch under way as failed, its request not sent.
   void failFetch(const std::string& cause);
   static std::string sendFailureReason(const std::string& cause);
