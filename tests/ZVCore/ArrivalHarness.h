@@ -21,6 +21,22 @@
 
 namespace zv::testing {
 
+/// The messages of `wire` that reached the instrument whole, in order: none of whose bytes is
+/// marked in `lost`.
+inline std::vector<Bytes> wholeMessagesOf(const Bytes& wire, const std::vector<bool>& lost) {
+  std::vector<Bytes> out;
+  std::size_t begin = 0;
+  for (std::size_t k = 0; k < wire.size(); ++k) {
+    if (wire[k] == 0xF0) begin = k;
+    if (wire[k] != 0xF7) continue;
+    if (std::none_of(lost.begin() + static_cast<std::ptrdiff_t>(begin), lost.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                     [](bool l) { return l; })) {
+      out.emplace_back(wire.begin() + static_cast<std::ptrdiff_t>(begin), wire.begin() + static_cast<std::ptrdiff_t>(k + 1));
+    }
+  }
+  return out;
+}
+
 /// The MIDI system and the instrument behind it. What the destination hands on reaches the
 /// instrument at once unless the test loses it; the system knows it arrived only `lag` later,
 /// and a doubt it tells covers everything it has not confirmed yet.
@@ -101,19 +117,7 @@ struct ArrivalSystem {
     toldTo = confirmedTo = doubtFrom = doubtTo = 0;
   }
   /// The messages the instrument took whole, in order.
-  std::vector<Bytes> received() const {
-    std::vector<Bytes> out;
-    std::size_t begin = 0;
-    for (std::size_t k = 0; k < wire.size(); ++k) {
-      if (wire[k] == 0xF0) begin = k;
-      if (wire[k] != 0xF7) continue;
-      if (std::none_of(lost.begin() + static_cast<std::ptrdiff_t>(begin), lost.begin() + static_cast<std::ptrdiff_t>(k + 1),
-                       [](bool l) { return l; })) {
-        out.emplace_back(wire.begin() + static_cast<std::ptrdiff_t>(begin), wire.begin() + static_cast<std::ptrdiff_t>(k + 1));
-      }
-    }
-    return out;
-  }
+  std::vector<Bytes> received() const { return wholeMessagesOf(wire, lost); }
 };
 
 /// A module's runner at the destination, as the engine connects it, and what it reports.

@@ -98,18 +98,7 @@ struct CycleServer {
     words.push_back(at);
   }
   /// The messages the instrument took whole, in order.
-  std::vector<Bytes> received() const {
-    std::vector<Bytes> out;
-    std::size_t begin = 0;
-    for (std::size_t k = 0; k < wire.size(); ++k) {
-      if (wire[k] == 0xF0) begin = k;
-      if (wire[k] != 0xF7) continue;
-      if (std::none_of(lost.begin() + static_cast<std::ptrdiff_t>(begin), lost.begin() + static_cast<std::ptrdiff_t>(k + 1),
-                       [](bool l) { return l; }))
-        out.emplace_back(wire.begin() + static_cast<std::ptrdiff_t>(begin), wire.begin() + static_cast<std::ptrdiff_t>(k + 1));
-    }
-    return out;
-  }
+  std::vector<Bytes> received() const { return zv::testing::wholeMessagesOf(wire, lost); }
 };
 
 /// A stall of the server: another client keeps it waiting `length` from `at` (at least a cycle
