@@ -123,11 +123,11 @@ TEST(SingleCopy, ALaterStartBesideALiveCopyItCannotReachSaysItDidNotAnswerAndEnd
   }
 }
 
-// What a copy killed during its end leaves behind once its process number has gone to another
-// live copy of the program, one on other settings (or in a sandbox where every run has the same
-// number): a lock, and a word beside it that it was ending, both naming that copy. Neither holds
-// a start, whether that copy runs or is ending itself: the start asks as beside any copy that
-// runs, and says that it did not answer.
+// What a copy killed during its end left behind once its process number has gone to another live
+// copy of the program, one on other settings (or in a sandbox where every run has the same
+// number): a lock naming that copy, and, from an older copy that wrote one, a word beside it that
+// it was ending. Neither holds a start, whether that copy runs or is ending itself: the start asks
+// as beside any copy that runs, and says that it did not answer.
 TEST(SingleCopy, ALockAndAnEndingWordNamingAnotherLiveCopyHoldNoStart) {
   using namespace std::chrono_literals;
   for (const bool otherEnds : {false, true}) {

@@ -90,9 +90,10 @@ started_and_running "$first" || fail "the first copy ended when the second start
 grep -qxF "Zorvane was started again with these settings: its windows come to the front" "$work/first.out" ||
   fail "the first copy was not asked to bring its windows forward"
 
-# What a copy killed during its end leaves in another settings folder, once its process number is
-# the running copy's: a lock and a word that it was ending, naming that copy. A start on those
-# settings is not held by them: it says that the copy did not answer, as beside one that runs.
+# What an older copy, which still wrote a word beside its lock that it was ending, left in another
+# settings folder when it was killed during its end, once its process number is the running copy's:
+# a lock and that word, naming that copy. A start on those settings is not held by them: it says
+# that the copy did not answer, as beside one that runs.
 left="$work/left/Zorvane"
 mkdir -p "$left"
 cp "$settings/Zorvane.lock" "$left/"
