@@ -814,7 +814,9 @@ TEST_F(RunnerFixture, CancelEndsEveryPartOfTheSendInProgress) {
   ScriptedChannel destination;
   runner->setSendChannel(destination.channel());
   give(partOf(5, Command::sendMsg(sysexOf(100))));
-  give(Command::sendMsg(sysexOf(10)));
+  // Every command here names its job: one the runner gave it would count the jobs made before,
+  // in this run of the tests, and may be one of these.
+  give(partOf(10, Command::sendMsg(sysexOf(10))));
   give(partOf(5, Command::sendMsg(sysexOf(200))));
   give(partOf(6, Command::sendMsg(sysexOf(20))));
   events.clear();
