@@ -325,6 +325,8 @@ struct SynthEditor::WholeBankSends {
     /// Bytes of it have left, and how many of its send had when it started.
     bool left = false;
     int from = 0;
+    /// Which command it is (`identity`).
+    const void* id = nullptr;
   };
   /// Every send command handed to the runner, by job, in the order they run: the commands of
   /// one send (a backup's parts) leave one after another, and the objects each has still to
@@ -355,6 +357,7 @@ struct SynthEditor::WholeBankSends {
     Handed entry{before, units, units, std::nullopt, 0};
     before += units;
     if (const void* id = identity(command)) {
+      entry.id = id;
       const auto found = std::find_if(made.begin(), made.end(), [id](const Made& m) { return identity(m.command) == id; });
       if (found != made.end()) {
         entry.bank = found->bank;
@@ -365,6 +368,25 @@ struct SynthEditor::WholeBankSends {
     handed[command.job].push_back(std::move(entry));
     if (handed.size() > limit) handed.erase(handed.begin());
     if (unitsHanded.size() > limit) unitsHanded.erase(unitsHanded.begin());
+  }
+
+  /// The runner let `command` go with nothing of it sent: it is on its way no more. Whether
+  /// it was a bank's.
+  bool dropped(const RxMidi::Command& command) {
+    const void* id = identity(command);
+    const auto found = id ? handed.find(command.job) : handed.end();
+    if (found == handed.end()) return false;
+    auto& commands = found->second;
+    // The latest: an earlier one whose copies are all gone may have left its place to this one.
+    const auto entry = std::find_if(commands.rbegin(), commands.rend(), [id](const Handed& h) { return h.id == id; });
+    if (entry == commands.rend()) return false;
+    const bool bank = entry->bank.has_value();
+    commands.erase(std::next(entry).base());
+    if (commands.empty()) {
+      handed.erase(found);
+      unitsHanded.erase(command.job);
+    }
+    return bank;
   }
 
   /// Object `unit` of `job` has arrived: the bank all of whose objects have now arrived, with its
@@ -515,6 +537,15 @@ void SynthEditor::setupMidiOuts() {
   const auto mayHaveArrived = [whole = wholeBankSends_](const RxMidiCommunicator::SentUnit& unit) { whole->begun(unit.job); };
   midiComm_->unitsBegun().observeOn(mainExecutor_).subscribe(mayHaveArrived).disposed(midiDisposeBag_);
   midiComm_->unitsInDoubt().observeOn(mainExecutor_).subscribe(mayHaveArrived).disposed(midiDisposeBag_);
+  // A bank's command that the runner let go unsent is on its way no more, though its send's end
+  // came before it or never: an undo waiting for it learns what it gives back.
+  midiComm_->commandsDropped()
+      .observeOn(mainExecutor_)
+      .subscribe([self](const RxMidi::Command& command) {
+        auto editor = self.lock();
+        if (editor && editor->wholeBankSends_->dropped(command)) editor->wholeBankSendsOver();
+      })
+      .disposed(midiDisposeBag_);
   midiComm_->status()
       .observeOn(mainExecutor_)
       .subscribe([self](const RxMidi::Status& status) {

@@ -221,7 +221,11 @@ void RxMidiCommunicator::enqueue(const Command& given) {
     return;
   }
   // What is left of a send that was cancelled, still on its way from the windows, never goes.
-  if (command.job != 0 && canceledJobs_.contains(command.job)) return;
+  // Its send's end was told before it came: it is told of on its own.
+  if (command.job != 0 && canceledJobs_.contains(command.job)) {
+    commandsDropped_.onNext(command);
+    return;
+  }
   const bool idle = subcmds_.isEmpty();
   if (idle) outstandingBytes_ = 0;
   busy_.onNext(true);
@@ -1511,6 +1515,8 @@ void RxMidiCommunicator::abandon(bool everything) {
   }
   endSends(job, everything);
   Queue<Subcommand> kept;
+  // Those of other sends that stop with it, which no status of their own tells of.
+  std::vector<Command> dropped;
   bool atFront = true;
   bool keeping = false;
   while (auto step = subcmds_.dequeue()) {
@@ -1519,7 +1525,10 @@ void RxMidiCommunicator::abandon(bool everything) {
     const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr;
     if (started && !atFront) keeping = !everything && (job == 0 || started->command.job != job);
     atFront = false;
-    if (!keeping) continue;
+    if (!keeping) {
+      if (started && started->command.job != job) dropped.push_back(started->command);
+      continue;
+    }
     kept.enqueue(std::move(*step));
   }
   subcmds_ = std::move(kept);
@@ -1528,6 +1537,7 @@ void RxMidiCommunicator::abandon(bool everything) {
   if (fetchHandler_) fetchHandler_->seal();
   if (subcmds_.isEmpty()) busy_.onNext(false);
   status_.onNext(Status::canceled(job));
+  for (const Command& command : dropped) commandsDropped_.onNext(command);
   if (!subcmds_.isEmpty()) post(&RxMidiCommunicator::runNext);
 }
 

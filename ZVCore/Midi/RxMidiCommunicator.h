@@ -147,6 +147,12 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
     bool operator==(const PartsTold&) const = default;
   };
   Observable<PartsTold> partsTold() const { return partsTold_.asObservable(); }
+  /// Each command given to the runner that it let go with nothing of it run, and that no status
+  /// tells of: one of a send that had ended before it came (canceled, or failed at its port), and
+  /// each one that waited behind another when `cancelAll` stopped that. Every other command that
+  /// never runs ends with its send's `canceled` or `failed`: whoever keeps a book of what it
+  /// handed on learns of each one that never goes.
+  Observable<RxMidi::Command> commandsDropped() const { return commandsDropped_.asObservable(); }
 
   /// Runs every command of the stream, for the runner's lifetime. May be called any number of
   /// times.
@@ -435,6 +441,7 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   PublishSubject<SentUnit> unitsBegun_;
   PublishSubject<SentUnit> unitsInDoubt_;
   PublishSubject<PartsTold> partsTold_;
+  PublishSubject<RxMidi::Command> commandsDropped_;
   /// Of a send command that is one object of messages that stand alone: its messages, and those
   /// known to have arrived whole (without word of arrival: whose bytes have all left, each
   /// message's end counted in the bytes the command moves).

@@ -70,6 +70,8 @@ struct RunnerFixture : ::testing::Test {
   PublishSubject<Command> commands;
   std::vector<Event> events;
   std::vector<Status> statuses;
+  /// The commands the runner let go unsent, told on their own.
+  std::vector<Command> dropped;
   /// Where the runner sends unless a test gives it another destination.
   InstantDestination instant;
   DisposeBag bag;
@@ -82,6 +84,7 @@ struct RunnerFixture : ::testing::Test {
       statuses.push_back(s);
       events.push_back({scheduler.elapsed(), describe(s)});
     }).disposed(bag);
+    runner->commandsDropped().subscribe([this](const Command& c) { dropped.push_back(c); }).disposed(bag);
     runner->busy().subscribe([this](bool b) { events.push_back({scheduler.elapsed(), b ? "busy 1" : "busy 0"}); }).disposed(bag);
     runner->midiOut().subscribe([this](const MidiMessage& m) {
       events.push_back({scheduler.elapsed(), "out " + std::to_string(m.count())});
@@ -811,7 +814,9 @@ TEST_F(RunnerFixture, CancelEndsEveryPartOfTheSendInProgress) {
   ScriptedChannel destination;
   runner->setSendChannel(destination.channel());
   give(partOf(5, Command::sendMsg(sysexOf(100))));
-  give(Command::sendMsg(sysexOf(10)));
+  // Every command here names its job: one the runner gave it would count the jobs made before,
+  // in this run of the tests, and may be one of these.
+  give(partOf(10, Command::sendMsg(sysexOf(10))));
   give(partOf(5, Command::sendMsg(sysexOf(200))));
   give(partOf(6, Command::sendMsg(sysexOf(20))));
   events.clear();
@@ -827,12 +832,21 @@ TEST_F(RunnerFixture, CancelEndsEveryPartOfTheSendInProgress) {
   destination.sent.onNext(20);
   scheduler.advanceBy(0s);
 
-  // A part of the cancelled send that comes afterwards is dropped without a word, even at an
-  // idle runner; another send's runs.
+  // Those dropped with their send's cancel are told by its status alone.
+  EXPECT_TRUE(dropped.empty());
+
+  // A part of the cancelled send that comes afterwards is dropped without a status, even at an
+  // idle runner, and told once as a command let go; another send's runs.
   events.clear();
   give(partOf(5, Command::sendMsg(sysexOf(30))));
   give(partOf(7, Command::sendMsg(sysexOf(40))));
   EXPECT_EQ(whats(), (Strings{"busy 1", "started 40", "progressed 0/40", "out 40", "updated 40 0"}));
+  const auto droppedOnes = [this] {
+    std::vector<std::string> out;
+    for (const auto& c : dropped) out.push_back(std::to_string(c.job) + ": " + std::to_string(c.totalBytes()));
+    return out;
+  };
+  EXPECT_EQ(droppedOnes(), (Strings{"5: 30"}));
   destination.sent.onNext(40);
   scheduler.advanceBy(0s);
 
@@ -843,15 +857,20 @@ TEST_F(RunnerFixture, CancelEndsEveryPartOfTheSendInProgress) {
   scheduler.advanceBy(0s);
   give(partOf(7, Command::sendMsg(sysexOf(50))));
   EXPECT_EQ(whats(), (Strings{"canceled"})) << "idle already, and nothing starts";
+  EXPECT_EQ(droppedOnes(), (Strings{"5: 30", "7: 50"}));
 
-  // Ending everything drops the commands of every send.
+  // Ending everything drops the commands of every send: the one at the front ends as canceled,
+  // and the one that waited behind it, which no status tells of, is told as let go.
   events.clear();
+  dropped.clear();
   give(partOf(8, Command::sendMsg(sysexOf(60))));
-  give(Command::sendMsg(sysexOf(10)));
+  give(partOf(9, Command::sendMsg(sysexOf(10))));
   events.clear();
   runner->cancelAll();
   scheduler.advanceBy(1s);
   EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
+  ASSERT_EQ(statuses.back().job(), 8u);
+  EXPECT_EQ(droppedOnes(), (Strings{"9: 10"}));
 }
 
 Command partOf(std::uint64_t job, int jobBytes, Command command) {

@@ -1232,4 +1232,140 @@ TEST(WholeBankSave, TheRefusalNamesTheTrueReason) {
   }
 }
 
+namespace {
+
+/// The DX7 fetches its voice bank: the instrument, listening on channel 1, answers the request
+/// of its 32 voices with `bank`'s dump, and nothing else.
+void fetchVoiceBank(OmberlyFixtures::ModuleRun& run, const WholeBank& model, const AnySysexPatchBank& bank) {
+  run.answers = {{Bytes{0xF0, 0x43, 0x20, 0x09, 0xF7}, bank.fileData()}};
+  ASSERT_NE(run.editor().fetch(model.path), 0u);
+  run.play(30s);
+  ASSERT_EQ(run.editor().bank(model.path)->fileData(), bank.fileData()) << "the fetched bank was not stored";
+  ASSERT_TRUE(run.editor().instrumentHasBank(model.path)) << "the fetched bank is not the instrument's";
+}
+
+/// `wire` is `sent`, or the start of it.
+void expectStartOf(const Bytes& wire, const Bytes& sent, const std::string& what) {
+  ASSERT_LE(wire.size(), sent.size()) << "more than " << what << " reached the instrument";
+  EXPECT_TRUE(std::equal(wire.begin(), wire.end(), sent.begin())) << "not " << what << " reached the instrument";
+}
+
+}  // namespace
+
+// The DX7's voice bank fetched, then a Send of it that never leaves: made while a save into one of
+// its slots sends the whole bank and canceled before that has left, canceled while it waits
+// behind a fetch the instrument does not answer, stopped with everything the module has queued,
+// refused as the module ends, or refused by a port that broke under the save. Nothing of it
+// reaches the instrument, and nothing of it is on its way any more: the bank fetched again, a
+// bank loaded over it and the Load undone, the instrument's bank is back, and Save to Synth of
+// one slot goes, the instrument taking the bank with that slot.
+TEST(WholeBankSave, ASendThatNeverLeavesLeavesNothingOnItsWayAtALoadsUndo) {
+  const auto dx7 = offeredWholeBank("omberly.dx7");
+  ASSERT_TRUE(dx7);
+  const WholeBank& model = *dx7;
+  enum class Way { canceledWhileSaveHoldsIt, canceledBehindAFetch, everythingCanceled, moduleEnds, portBroke };
+  struct Case {
+    const char* name;
+    Way way;
+    /// It is made while a save leaves; else while an unanswered fetch of the voice waits.
+    bool besideSave;
+  };
+  const Case cases[] = {
+      {"canceled while the save before it leaves", Way::canceledWhileSaveHoldsIt, true},
+      {"canceled while it waits behind a fetch", Way::canceledBehindAFetch, false},
+      {"stopped with everything queued", Way::everythingCanceled, false},
+      {"refused as the module ends", Way::moduleEnds, true},
+      {"refused by the port that broke under the save", Way::portBroke, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OmberlyFixtures::ModuleRun run(model.truss, uuid, 119);
+    SynthEditor& editor = run.editor();
+    const auto fetched = otherBank(model);
+    fetchVoiceBank(run, model, *fetched);
+    const std::size_t from = run.mark();
+    // All that may reach the instrument from here on: the save's bank, or the voice's request.
+    Bytes before;
+    if (c.besideSave) {
+      const auto patch = edited(fetched->patch(1));
+      auto saved = clone(*fetched);
+      saved->setPatch(1, patch);
+      before = pushedWhole(model.truss, model.path, *saved);
+      auto sheet = saveSheet(run, model, patch);
+      ASSERT_FALSE(sheet->refusal()) << *sheet->refusal();
+      sheet->saveToSynth();
+    } else {
+      const auto voice = model.truss->editorTruss()->fetchCommand({sp::patch}, editor);
+      const auto* fetch = voice ? std::get_if<RxMidi::Command::Nufetch>(&voice->kind) : nullptr;
+      ASSERT_TRUE(fetch);
+      for (const auto& step : fetch->steps) {
+        if (const auto* request = std::get_if<RxMidi::FetchCommand::RequestMsg>(&step.kind)) {
+          const Bytes bytes = request->message.bytes();
+          before.insert(before.end(), bytes.begin(), bytes.end());
+        }
+      }
+      ASSERT_NE(editor.fetch({sp::patch}), 0u);
+    }
+    run.clock.advanceBy(300ms);
+    ASSERT_GT(run.mark(), from) << "nothing is on its way";
+    const std::uint64_t job = RxMidi::newSendJob();
+    editor.changeBank(model.path, BankChange::push(job));
+    run.clock.advanceBy(200ms);
+    switch (c.way) {
+      case Way::canceledWhileSaveHoldsIt:
+      case Way::canceledBehindAFetch: editor.cancelSend(job); break;
+      case Way::everythingCanceled: editor.cancelAll(); break;
+      case Way::moduleEnds: editor.endAll({}); break;
+      case Way::portBroke: run.fake.failSends("the port broke"); break;
+    }
+    settle(run);
+    run.fake.failSends(std::nullopt);
+    expectStartOf(wireSince(run, from), before, c.besideSave ? "the save's bank" : "the voice's request");
+
+    const bool ended = c.way == Way::moduleEnds;
+    // Once the module ends nothing more goes: the save's bank that left whole is the instrument's.
+    if (!ended) fetchVoiceBank(run, model, *fetched);
+    editor.changeBank(model.path, BankChange::replace(createBank(model.bankTruss)), false);
+    ASSERT_TRUE(editor.undoManager(model.path)->undo());
+    EXPECT_TRUE(editor.instrumentHasBank(model.path)) << "the Load undone";
+    const auto refusal = saveSheet(run, model, edited(editor.bank(model.path)->patch(1)))->refusal();
+    EXPECT_FALSE(refusal) << *refusal;
+    if (!ended) expectSavedWhole(run, model, "the Load undone");
+  }
+}
+
+// Each model's bank that goes only whole, as after a fetch, saved into while a Send of it made
+// meanwhile waits for the save and is canceled: only the save's bank reaches the instrument. As
+// after a fetch again, a Load undone gives the instrument's bank back: Save to Synth of one slot
+// goes, the instrument taking the whole bank with it.
+TEST(WholeBankSave, EveryModelsSendCanceledBeforeItLeftLeavesNothingOnItsWay) {
+  int models = 0;
+  for (const auto& model : offeredWholeBanks()) {
+    SCOPED_TRACE(model.productId + " " + model.path.stringPath());
+    OmberlyFixtures::ModuleRun run(model.truss, uuid, 121);
+    SynthEditor& editor = run.editor();
+    const auto fetched = otherBank(model);
+    holdAsFetched(run, model, *fetched);
+    const auto patch = edited(fetched->patch(1));
+    auto saved = clone(*fetched);
+    saved->setPatch(1, patch);
+    auto sheet = saveSheet(run, model, patch);
+    ASSERT_FALSE(sheet->refusal()) << *sheet->refusal();
+    const std::size_t from = run.mark();
+    sheet->saveToSynth();
+    ASSERT_TRUE(editor.writesInto(model.path)) << "the save is not on its way";
+    const std::uint64_t job = RxMidi::newSendJob();
+    editor.changeBank(model.path, BankChange::push(job));
+    editor.cancelSend(job);
+    settle(run);
+    EXPECT_EQ(wireSince(run, from), pushedWhole(model.truss, model.path, *saved)) << "not only the save's bank reached the instrument";
+    holdAsFetched(run, model, *fetched);
+    editor.changeBank(model.path, BankChange::replace(createBank(model.bankTruss)), false);
+    ASSERT_TRUE(editor.undoManager(model.path)->undo());
+    expectSavedWhole(run, model, "the Load undone");
+    ++models;
+  }
+  EXPECT_GT(models, 40);
+}
+
 }  // namespace WholeBankSaveTests
