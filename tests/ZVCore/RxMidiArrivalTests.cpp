@@ -716,7 +716,9 @@ TEST_F(ArrivalFixture, ASendThatGivesUpWithItsPortHealthyEndsOnceItsMessageOnIts
     EXPECT_TRUE(received.size() == 1 && received[0] == first.bytes()) << "the message on its way did not leave whole, alone";
     EXPECT_EQ(system.wire.size(), first.count());
     EXPECT_EQ(wireAtEnd, first.count()) << "the end was told before the message had left";
-    if (asked == Asked::end) EXPECT_EQ(wireAtDone, first.count()) << "the module's end was done before the message had left";
+    if (asked == Asked::end) {
+      EXPECT_EQ(wireAtDone, first.count()) << "the module's end was done before the message had left";
+    }
     EXPECT_TRUE(module.units.empty());
     system.clear();
   }
