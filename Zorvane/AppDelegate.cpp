@@ -476,6 +476,10 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show) {
     auto* window = qobject_cast<QMainWindow*>(watched);
     if (window && window->isWindow()) installMenus(window);
+    // Every sheet and question over a window goes where that window goes.
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog && dialog->isWindow() && dialog->parentWidget() && (dialog->windowType() == Qt::Dialog || dialog->windowType() == Qt::Sheet))
+      zv::keepWithItsWindow(dialog);
   } else if (event->type() == QEvent::ShortcutOverride) {
     // A key is about to be matched against the menus' keys: the items of that key are made to
     // say what they would do now, for the focus then, as they do when a menu opens. Only those:

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -160,6 +161,86 @@ class FrameKeeper final : public QObject {
   bool stopped_ = false;
 };
 
+// Moves a sheet as far as its window moves. Its place is kept as the distance of its corner
+// from the window's centre: a sheet centred over its window stays so as the window is resized.
+class SheetKeeper final : public QObject {
+ public:
+  explicit SheetKeeper(QWidget* sheet) : QObject(sheet), sheet_(sheet) {
+    setObjectName(QString::fromLatin1(name));
+    sheet->installEventFilter(this);
+    shown();
+  }
+  static constexpr const char* name = "zvSheetKeeper";
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!sheet_) return false;
+    if (watched == sheet_) {
+      if (event->type() == QEvent::Show) shown();
+      if (event->type() == QEvent::Move && !placing_) moved();
+      return false;
+    }
+    if (watched != window_) return false;
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) follow();
+    // Brought back from the taskbar, the window may come elsewhere than it went from.
+    if (event->type() == QEvent::WindowStateChange && !window_->isMinimized()) follow();
+    return false;
+  }
+
+ private:
+  // The toolkit has placed the sheet over its window as that stands now: from there it goes with it.
+  void shown() {
+    QWidget* parent = sheet_->parentWidget();
+    QWidget* window = parent ? parent->window() : nullptr;
+    if (window != window_) {
+      if (window_) window_->removeEventFilter(this);
+      window_ = window;
+      if (window_) window_->installEventFilter(this);
+    }
+    asked_.clear();
+    take();
+  }
+
+  void take() {
+    if (window_) offset_ = sheet_->geometry().topLeft() - window_->geometry().center();
+  }
+
+  // The window system tells of each place the sheet was sent to, in turn, after the window may
+  // have moved on: those are no places of the musician's. Any other is where the sheet now
+  // stands over the window, put there by the musician or by the window manager.
+  void moved() {
+    const auto mine = std::find(asked_.begin(), asked_.end(), sheet_->geometry().topLeft());
+    if (mine == asked_.end()) {
+      take();
+      return;
+    }
+    asked_.erase(asked_.begin(), std::next(mine));
+  }
+
+  void follow() {
+    if (!window_ || !sheet_->isVisible() || !offset_) return;
+    const QPoint at = sheet_->geometry().topLeft();
+    const QPoint wanted = window_->geometry().center() + *offset_;
+    if (wanted == at) return;
+    // A window system that never tells of some leaves no more than these behind.
+    if (asked_.size() >= 32) asked_.erase(asked_.begin());
+    asked_.push_back(wanted);
+    placing_ = true;
+    // The toolkit moves a window by its frame's corner: by as much as its content is to go.
+    sheet_->move(sheet_->pos() + (wanted - at));
+    placing_ = false;
+    // No place of the program's choosing: shown again, the sheet is centred over its window
+    // anew, as every dialog is.
+    sheet_->setAttribute(Qt::WA_Moved, false);
+  }
+
+  QPointer<QWidget> sheet_;
+  QPointer<QWidget> window_;
+  std::optional<QPoint> offset_;
+  // Where the sheet was sent that the window system has not told of yet, oldest first.
+  std::vector<QPoint> asked_;
+  bool placing_ = false;
+};
+
 }  // namespace
 
 QRect frameWithin(QPoint wanted, QSize size, QMargins frame, const QRect& room) {
@@ -308,6 +389,12 @@ void keepFrameBeside(QWidget* window, const QRect& anchor, const QRect& room) {
   else keeper = new FrameKeeper(window, room);
   keeper->setAnchor(anchor);
   keeper->keep();
+}
+
+void keepWithItsWindow(QWidget* sheet) {
+  if (!sheet || !sheet->isWindow() || sheet->findChild<QObject*>(QString::fromLatin1(SheetKeeper::name), Qt::FindDirectChildrenOnly))
+    return;
+  new SheetKeeper(sheet);
 }
 
 bool restoreFrameWithinScreen(QWidget* window, const QByteArray& saved) {

@@ -63,6 +63,13 @@ void keepFrameWithin(QWidget* window, const QRect& room);
 /// again by its own.
 void keepFrameBeside(QWidget* window, const QRect& anchor, const QRect& room);
 
+/// Keeps `sheet`, a dialog over a window of the program, where it stands over that window while
+/// the window moves, is resized, or comes back from being minimised: a window manager moves only
+/// the window the musician drags, and leaves its dialogs where they were on the desktop. Where
+/// the sheet stands is taken as it shows and whenever something else moves it (the musician
+/// dragging it, the window manager framing it). Called again for the same sheet, nothing changes.
+void keepWithItsWindow(QWidget* sheet);
+
 /// Gives the window the frame `saved` (`QWidget::saveGeometry`) keeps, brought whole onto the
 /// screen it lies on, or the window's own where that is gone, room left for a title bar. False
 /// where `saved` holds no frame.

@@ -2,9 +2,10 @@
 // fetch waits behind another command of its module closes when the musician closes it, by the
 // desktop's keys for it or by its title bar's close: the fetch ends with the window and nothing
 // of it reaches the instrument; the command before it goes on. A sheet that comes over a window
-// the musician is not in stays with that window, under the one they are in. The program's own
-// windows and menus on the fake MIDI system, with a Blofeld and a DX7 that take only what is
-// framed for them and answer as they do.
+// the musician is not in stays with that window, under the one they are in, and every sheet goes
+// where its window goes, moved, resized, minimised and restored. The program's own windows and
+// menus on the fake MIDI system, with a Blofeld and a DX7 that take only what is framed for them
+// and answer as they do.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QTest>
 #include <QToolButton>
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +42,7 @@
 #include "ZVCore/Midi/SysexAccumulator.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
+#include "ZVCore/UI/Librarian/SaveToSynth.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
@@ -427,6 +432,212 @@ TEST(SheetsOnADesktop, ASheetStaysWithItsWindowWhenAnotherIsRaised) {
   raise(bank->window());
   ASSERT_TRUE(shell.transferSheet()) << "the send ended before the windows were raised";
   EXPECT_EQ(stacked(bank->window()), bankInFront) << "the Voice Bank window raised again";
+}
+
+}  // namespace SheetWindowsTests
+
+namespace SheetWindowsTests {
+
+namespace {
+
+std::string text(QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); }
+
+/// Where the sheet's centre stands from its window's, as the program has both.
+std::string standing(const QWidget* sheet, const QWidget* window) { return text(sheet->geometry().center() - window->geometry().center()); }
+
+/// The window with its sheet over it, each drawn where it stands on the screen.
+bool savePicture(QWidget* window, QWidget* sheet, const std::string& name) {
+  const QRect both = window->geometry().united(sheet->geometry());
+  QImage picture(both.size(), QImage::Format_ARGB32);
+  picture.fill(Qt::black);
+  QPainter painter(&picture);
+  painter.drawPixmap(window->geometry().topLeft() - both.topLeft(), window->grab());
+  painter.drawPixmap(sheet->geometry().topLeft() - both.topLeft(), sheet->grab());
+  painter.end();
+  QDir().mkpath(ZV_SCREENSHOT_DIR);
+  return picture.save(QString(ZV_SCREENSHOT_DIR) + "/" + QString::fromStdString(name) + ".png");
+}
+
+}  // namespace
+
+// Sheets over their windows, off screen: the Blofeld's Bank A window asks "Overwrite Bank?" before
+// its send and then shows the send's sheet, and the DX7's Voice window its Save to Synth. The
+// window is moved, made larger, minimised, moved while minimised, as a taskbar may bring it back
+// elsewhere, and restored: after each the sheet stands where it stood over it, centred. Put aside
+// by the musician, it keeps that place over the window.
+TEST(SheetsFollowTheirWindows, EverySheetStandsWhereItStoodOverItsMovedWindow) {
+  struct Case {
+    const char* name;
+    const std::string Studio::*module;
+    zv::SynthPath path;
+    std::function<QWidget*(zv::EditorWindowController&)> present;
+  };
+  const std::vector<Case> cases{
+      {"overwrite-bank", &Studio::blofeldUuid, bankA,
+       [](zv::EditorWindowController& w) -> QWidget* {
+         toolbarButton(w.window(), "Send")->click();
+         return w.presentedAlert();
+       }},
+      // The bank the question was about, 128 sounds of 392 bytes: its sheet comes at once.
+      {"transfer-sheet", &Studio::blofeldUuid, bankA,
+       [](zv::EditorWindowController& w) -> QWidget* {
+         QMessageBox* question = w.presentedAlert();
+         if (!question) return nullptr;
+         for (QAbstractButton* button : question->buttons()) {
+           if (button->text() == QStringLiteral("Overwrite")) button->click();
+         }
+         zv::EditorShellController& shell = *w.shellController();
+         processEventsUntil([&] { return shell.transferSheet() && shell.presented()->isVisible(); }, 10s);
+         return shell.transferSheet() ? shell.presented() : nullptr;
+       }},
+      {"save-to-synth", &Studio::dx7Uuid, dxVoice,
+       [](zv::EditorWindowController& w) -> QWidget* {
+         w.performAction("synthSaveClick:", nullptr);
+         return w.window()->findChild<zv::BasicSynthSaveController*>();
+       }},
+  };
+  Studio s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zv::EditorWindowController* opened = s.open(s.*c.module, c.path);
+    ASSERT_TRUE(opened);
+    QMainWindow* window = opened->window();
+    QWidget* sheet = c.present(*opened);
+    ASSERT_TRUE(sheet && sheet->isVisible()) << "no sheet over the window";
+    s.runUntil([] { return false; }, 50ms);
+    const std::string before = standing(sheet, window);
+    const QRect from = window->geometry();
+
+    struct Step {
+      const char* what;
+      std::function<void()> take;
+    };
+    const std::vector<Step> steps{
+        {"moved", [&] { window->move(window->pos() + QPoint(150, 90)); }},
+        {"made larger", [&] { window->resize(window->size() + QSize(120, 60)); }},
+        {"minimised", [&] { window->showMinimized(); }},
+        {"moved while minimised", [&] { window->move(window->pos() - QPoint(70, 40)); }},
+        {"restored", [&] { window->showNormal(); }},
+    };
+    for (const Step& step : steps) {
+      step.take();
+      s.runUntil([] { return false; }, 50ms);
+      EXPECT_EQ(standing(sheet, window), before) << "once the window was " << step.what;
+    }
+    // Put aside by the musician, the sheet stands there over the window as that goes on.
+    sheet->move(sheet->pos() + QPoint(60, 40));
+    s.runUntil([] { return false; }, 50ms);
+    const std::string aside = standing(sheet, window);
+    EXPECT_NE(aside, before);
+    window->move(window->pos() + QPoint(-100, 30));
+    s.runUntil([] { return false; }, 50ms);
+    EXPECT_EQ(standing(sheet, window), aside) << "the sheet went back from where the musician put it";
+    EXPECT_NE(window->geometry(), from) << "the window did not move";
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(savePicture(window, sheet, std::string("sheet-over-its-moved-window-") + c.name));
+    window->setGeometry(from);
+  }
+  // The bank's send stops after the sound on its way.
+  zv::EditorWindowController* bank = s.open(s.blofeldUuid, bankA);
+  ASSERT_TRUE(bank);
+  const std::uint64_t job = ownJob(*bank);
+  s.module(s.blofeldUuid)->synthEditor()->cancelSend(job);
+  EXPECT_TRUE(s.runUntil([&] { return s.ended(job); }, 10s));
+}
+
+namespace {
+
+/// A window as the X server shows it now: its content's place on the screen, and whether it is
+/// mapped. Asked of the server, not of the toolkit, which learns of a move only when told.
+struct OnScreen {
+  QRect rect;
+  bool viewable = false;
+};
+OnScreen onScreen(WId id) {
+  QProcess xwininfo;
+  xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
+  xwininfo.waitForFinished();
+  OnScreen out;
+  int x = 0, y = 0, width = 0, height = 0;
+  for (const QString& line : QString::fromLatin1(xwininfo.readAllStandardOutput()).split('\n')) {
+    const QString value = line.section(':', 1).trimmed();
+    if (line.contains(QStringLiteral("Absolute upper-left X"))) x = value.toInt();
+    if (line.contains(QStringLiteral("Absolute upper-left Y"))) y = value.toInt();
+    if (line.trimmed().startsWith(QStringLiteral("Width:"))) width = value.toInt();
+    if (line.trimmed().startsWith(QStringLiteral("Height:"))) height = value.toInt();
+    if (line.contains(QStringLiteral("Map State"))) out.viewable = value == QStringLiteral("IsViewable");
+  }
+  out.rect = QRect(x, y, width, height);
+  return out;
+}
+
+}  // namespace
+
+// The Blofeld's Bank A sent, some 16 s, its sheet over the window: the musician drags the window
+// by its title bar, minimises it and brings it back. The sheet goes where the window goes, and
+// stands over it where it stood before.
+TEST(SheetsOnADesktop, ASheetMovesWithItsWindow) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
+  Studio s;
+  zv::EditorWindowController* bank = s.open(s.blofeldUuid, bankA);
+  ASSERT_TRUE(bank);
+  QMainWindow* window = bank->window();
+  sendBank(*bank);
+  const std::uint64_t job = ownJob(*bank);
+  zv::EditorShellController& shell = *bank->shellController();
+  ASSERT_TRUE(s.runUntil([&] { return shell.transferSheet() && shell.presented()->isVisible(); }, 10s)) << "no sheet over the window";
+  QWidget* sheet = shell.presented();
+  ASSERT_TRUE(s.runUntil([&] { return onScreen(sheet->winId()).viewable; }, 10s)) << "the window manager did not show the sheet";
+  // Where the sheet's centre stands from the window's, as the X server has both.
+  const auto standing = [&] { return text(onScreen(sheet->winId()).rect.center() - onScreen(window->winId()).rect.center()); };
+  s.runUntil([] { return false; }, 500ms);
+  const std::string before = standing();
+  const QRect from = onScreen(window->winId()).rect;
+  QDir().mkpath(ZV_SCREENSHOT_DIR);
+  // Moved or mapped again, the windows repaint a moment later: the picture waits for it.
+  const auto picture = [&](const char* name) {
+    s.runUntil([] { return false; }, 1s);
+    QProcess::execute(QStringLiteral("import"),
+                      {QStringLiteral("-window"), QStringLiteral("root"), QString(ZV_SCREENSHOT_DIR) + "/" + name + ".png"});
+  };
+  picture("sheet-with-its-window-before-the-drag");
+
+  // Dragged by the title bar in steps, as a hand drags it, while the program runs.
+  const int titleBar = window->windowHandle()->frameMargins().top();
+  ASSERT_GT(titleBar, 4) << "the window has no title bar";
+  const QPoint grab(from.center().x(), from.top() - titleBar / 2);
+  QStringList drag{QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y()), QStringLiteral("mousedown"),
+                   QStringLiteral("1")};
+  for (int step = 1; step <= 8; ++step) {
+    drag << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove") << QString::number(grab.x() + 25 * step)
+         << QString::number(grab.y() + 15 * step);
+  }
+  drag << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mouseup") << QStringLiteral("1");
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"), drag);
+  ASSERT_TRUE(s.runUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 10s));
+  // The window manager may hold a window a few pixels short of another's edge as it is dragged.
+  ASSERT_TRUE(s.runUntil([&] { return (onScreen(window->winId()).rect.topLeft() - from.topLeft()).manhattanLength() > 250; }, 5s))
+      << "the window manager did not move the window: it stands at " << text(onScreen(window->winId()).rect.topLeft()) << " from "
+      << text(from.topLeft());
+  ASSERT_TRUE(shell.transferSheet()) << "the send ended before the window was dragged";
+  s.runUntil([&] { return standing() == before; }, 3s);
+  EXPECT_EQ(standing(), before) << "the sheet stayed behind on the desktop as its window moved";
+  picture("sheet-with-its-window-after-the-drag");
+
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window->winId())}), 0);
+  ASSERT_TRUE(s.runUntil([&] { return !onScreen(window->winId()).viewable; }, 10s)) << "the window was not minimised";
+  EXPECT_TRUE(s.runUntil([&] { return !onScreen(sheet->winId()).viewable; }, 5s)) << "the sheet stayed on the desktop";
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(window->winId())}), 0);
+  ASSERT_TRUE(s.runUntil([&] { return onScreen(window->winId()).viewable && onScreen(sheet->winId()).viewable; }, 10s))
+      << "the window and its sheet did not come back";
+  ASSERT_TRUE(shell.transferSheet()) << "the send ended before the window came back";
+  s.runUntil([&] { return standing() == before; }, 3s);
+  EXPECT_EQ(standing(), before) << "the sheet is elsewhere once its window is back";
+  picture("sheet-with-its-window-after-a-minimise");
+  s.module(s.blofeldUuid)->synthEditor()->cancelSend(job);
+  EXPECT_TRUE(s.runUntil([&] { return s.ended(job); }, 10s));
 }
 
 }  // namespace SheetWindowsTests
