@@ -4,10 +4,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -22,12 +26,29 @@ namespace {
 constexpr int kBarSteps = 1000;
 // The sheet is laid out once, for the longest status and a failure's reason: it must not grow or
 // move when the fetch ends, for the musician's pointer is on its button then. The status takes a
-// line, two for a count too long for one; a reason says what came in a sentence or two, and one
-// that ran on scrolls in its room.
+// line, two for a count too long for one; a reason says what came in a sentence or two. Only a
+// reason longer than its room (the account of a send of many objects) makes the sheet grow, as
+// far as the screen lets it, and scrolls only beyond that.
 constexpr int kTextWidth = 440;
 constexpr int kStatusSize = 13;
 constexpr int kStatusLines = 2;
 constexpr int kDetailLines = 4;
+// Below the lines, so that their last never touches the edge of its room.
+constexpr int kDetailSlack = 4;
+// The window manager's frame around the sheet, where it cannot be asked yet.
+constexpr int kFrameAllowance = 40;
+
+/// How far apart the lines of a label's text lie: what a label that can be selected lays out, a
+/// line more.
+int linePitch(const QFont& font) {
+  QTextDocument document;
+  document.setDefaultFont(font);
+  document.setDocumentMargin(0);
+  document.setPlainText(QStringLiteral("X"));
+  const qreal one = document.size().height();
+  document.setPlainText(QStringLiteral("X\nX"));
+  return std::max(1, static_cast<int>(std::lround(document.size().height() - one)));
+}
 
 std::string progressText(const RxMidi::Command& command, const RxMidi::Progress& p, bool finishing) {
   const std::string n = std::to_string(p.completed), m = std::to_string(p.total);
@@ -85,7 +106,7 @@ MidiCommViewController::MidiCommViewController(QWidget* parent)
   detailArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   detailArea_->viewport()->setAutoFillBackground(false);
   detailArea_->setWidget(detailLabel_);
-  detailArea_->setFixedSize(kTextWidth, detailLabel_->fontMetrics().lineSpacing() * kDetailLines + 4);
+  detailArea_->setFixedSize(kTextWidth, linePitch(detailLabel_->font()) * kDetailLines + kDetailSlack);
   progressView_->setRange(0, kBarSteps);
   progressView_->setTextVisible(false);
   // A failed sheet shows no bar, which would stand empty there; its room stays, so that the
@@ -169,9 +190,54 @@ void MidiCommViewController::setProgress(double percent) {
   progressView_->setValue(static_cast<int>(percent * kBarSteps / 100.0 + 0.5));
 }
 
+void MidiCommViewController::fitDetail() {
+  const int pitch = linePitch(detailLabel_->font());
+  const int least = pitch * kDetailLines + kDetailSlack;
+  int height = least;
+  bool scrolls = false;
+  if (holdsFailure()) {
+    const int needed = detailLabel_->heightForWidth(kTextWidth) + kDetailSlack;
+    const int room = detailRoom();
+    if (needed <= room) {
+      height = std::max(least, needed);
+    } else {
+      // As many whole lines as the screen holds: a line cut in half would read as the last one.
+      height = std::max(least, room / pitch * pitch);
+      scrolls = true;
+    }
+    detailArea_->verticalScrollBar()->setSingleStep(pitch);
+  }
+  detailArea_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  if (height == detailArea_->height()) return;
+  detailArea_->setFixedHeight(height);
+  // A sheet that has grown past the bottom of the screen comes up, as far as its top allows.
+  QWidget* top = window();
+  if (!top->isVisible() || !top->screen()) return;
+  // Laid out now, from the sheet out to its window, so that the window has its new size.
+  for (QWidget* up = this; up; up = up->isWindow() ? nullptr : up->parentWidget()) {
+    if (QLayout* layout = up->layout()) layout->activate();
+  }
+  const QRect area = top->screen()->availableGeometry();
+  const QRect frame = top->frameGeometry();
+  const int up = std::min(frame.bottom() - area.bottom(), std::max(0, frame.top() - area.top()));
+  if (up > 0) top->move(top->x(), top->y() - up);
+}
+
+int MidiCommViewController::detailRoom() const {
+  const QWidget* top = window();
+  const QScreen* screen = top->screen();
+  if (!screen) return std::numeric_limits<int>::max();
+  // Everything the sheet and its window hold besides the reason, and the window's frame.
+  const int besides = top->sizeHint().height() - detailArea_->height();
+  const int frame = top->isVisible() && top->frameGeometry() != top->geometry() ? top->frameGeometry().height() - top->height()
+                                                                                : kFrameAllowance;
+  return screen->availableGeometry().height() - besides - frame;
+}
+
 void MidiCommViewController::updateStatusView() {
   const bool failure = holdsFailure();
   detailLabel_->setVisible(failure);
+  if (!failure) fitDetail();
   const bool ended = failure || showsEnd();
   cancelButton_->setText(ended ? QStringLiteral("OK") : QStringLiteral("Cancel"));
   cancelButton_->setDefault(ended);
@@ -202,6 +268,7 @@ void MidiCommViewController::updateStatusView() {
           setProgress(0);
           statusLabel_->setText("Failed.");
           detailLabel_->setText(reasonText(k.reason, detailLabel_->fontMetrics()));
+          fitDetail();
         } else if constexpr (std::is_same_v<K, RxMidi::Status::Canceled>) {
           statusLabel_->setText("Canceled.");
         }
