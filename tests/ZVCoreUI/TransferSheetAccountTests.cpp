@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 #include <chrono>
 #include <string>
@@ -185,7 +186,7 @@ TEST(TransferSheetAccount, AReasonLongerThanTheScreenScrollsInWholeLines) {
   MidiCommViewController sheet;
   layout->addWidget(&sheet);
   dialog.show();
-  QApplication::processEvents();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   std::string reason = "The MIDI output failed: the port broke.";
   for (int k = 1; k <= 120; ++k) reason += "\nPatch " + std::to_string(k) + " went out in part.";
   sheet.showStatus(RxMidi::Status::failed(reason));

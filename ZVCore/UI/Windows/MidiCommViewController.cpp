@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -35,8 +36,9 @@ constexpr int kStatusLines = 2;
 constexpr int kDetailLines = 4;
 // Below the lines, so that their last never touches the edge of its room.
 constexpr int kDetailSlack = 4;
-// The window manager's frame around the sheet, where it cannot be asked yet.
-constexpr int kFrameAllowance = 40;
+// The window manager's frame around the sheet, above and below, where it cannot be asked yet.
+constexpr int kFrameAllowance = 32;
+constexpr int kFrameBorderAllowance = 8;
 
 /// How far apart the lines of a label's text lie: what a label that can be selected lays out, a
 /// line more.
@@ -106,7 +108,8 @@ MidiCommViewController::MidiCommViewController(QWidget* parent)
   detailArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   detailArea_->viewport()->setAutoFillBackground(false);
   detailArea_->setWidget(detailLabel_);
-  detailArea_->setFixedSize(kTextWidth, linePitch(detailLabel_->font()) * kDetailLines + kDetailSlack);
+  detailPitch_ = linePitch(detailLabel_->font());
+  detailArea_->setFixedSize(kTextWidth, detailPitch_ * kDetailLines + kDetailSlack);
   progressView_->setRange(0, kBarSteps);
   progressView_->setTextVisible(false);
   // A failed sheet shows no bar, which would stand empty there; its room stays, so that the
@@ -191,7 +194,7 @@ void MidiCommViewController::setProgress(double percent) {
 }
 
 void MidiCommViewController::fitDetail() {
-  const int pitch = linePitch(detailLabel_->font());
+  const int pitch = detailPitch_;
   const int least = pitch * kDetailLines + kDetailSlack;
   int height = least;
   bool scrolls = false;
@@ -210,28 +213,44 @@ void MidiCommViewController::fitDetail() {
   detailArea_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   if (height == detailArea_->height()) return;
   detailArea_->setFixedHeight(height);
-  // A sheet that has grown past the bottom of the screen comes up, as far as its top allows.
+  // A sheet that has grown past the bottom of the screen comes up until it is on the screen whole.
   QWidget* top = window();
   if (!top->isVisible() || !top->screen()) return;
-  // Laid out now, from the sheet out to its window, so that the window has its new size.
+  layOut();
+  const QRect area = top->screen()->availableGeometry();
+  const QMargins frame = frameOf(*top);
+  if (top->geometry().bottom() + frame.bottom() <= area.bottom()) return;
+  const int tall = top->height() + frame.top() + frame.bottom();
+  top->move(top->x(), area.top() + std::max(0, area.height() - tall));
+}
+
+void MidiCommViewController::layOut() {
+  // From the sheet out to its window: each takes the size of what it holds now.
   for (QWidget* up = this; up; up = up->isWindow() ? nullptr : up->parentWidget()) {
     if (QLayout* layout = up->layout()) layout->activate();
   }
-  const QRect area = top->screen()->availableGeometry();
-  const QRect frame = top->frameGeometry();
-  const int up = std::min(frame.bottom() - area.bottom(), std::max(0, frame.top() - area.top()));
-  if (up > 0) top->move(top->x(), top->y() - up);
 }
 
-int MidiCommViewController::detailRoom() const {
-  const QWidget* top = window();
+QMargins MidiCommViewController::frameOf(const QWidget& top) {
+  const QWindow* handle = top.windowHandle();
+  const QMargins margins = handle ? handle->frameMargins() : QMargins();
+  // Not told yet, or told while the window manager takes the window in: a title bar's room above
+  // and a border's below.
+  if (margins.top() < 0 || margins.bottom() < 0 || margins.top() + margins.bottom() == 0) {
+    return QMargins(0, kFrameAllowance, 0, kFrameBorderAllowance);
+  }
+  return margins;
+}
+
+int MidiCommViewController::detailRoom() {
+  QWidget* top = window();
   const QScreen* screen = top->screen();
   if (!screen) return std::numeric_limits<int>::max();
   // Everything the sheet and its window hold besides the reason, and the window's frame.
+  layOut();
   const int besides = top->sizeHint().height() - detailArea_->height();
-  const int frame = top->isVisible() && top->frameGeometry() != top->geometry() ? top->frameGeometry().height() - top->height()
-                                                                                : kFrameAllowance;
-  return screen->availableGeometry().height() - besides - frame;
+  const QMargins frame = frameOf(*top);
+  return screen->availableGeometry().height() - besides - frame.top() - frame.bottom();
 }
 
 void MidiCommViewController::updateStatusView() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -76,10 +77,16 @@ class MidiCommViewController : public QWidget {
   /// the screen holds, where it scrolls.
   void fitDetail();
   /// The most the reason's room may take of the sheet's screen.
-  int detailRoom() const;
+  int detailRoom();
+  /// Lays the sheet and its window out at once, as they hold what is in them now.
+  void layOut();
+  /// The window manager's frame around the sheet's window, or room for one where not told yet.
+  static QMargins frameOf(const QWidget& top);
 
   ZVLabel* statusLabel_;
   QScrollArea* detailArea_;
+  /// How far apart the reason's lines lie.
+  int detailPitch_ = 1;
   QLabel* detailLabel_;
   QProgressBar* progressView_;
   QPushButton* cancelButton_;
