@@ -364,6 +364,7 @@ void RxMidiCommunicator::runNext() {
                  [&](const Subcommand::EndFetch& e) { runEndFetch(e, started); },
                  [&](const Subcommand::UnitEnd& u) {
                    unitOpen_ = false;
+                   unitMessage_ = 0;
                    if (!tracksArrival_ || !currentSendCommand_) {
                      ++unitsEnded_;
                      openUnit_ = u.unit + 1;
@@ -641,6 +642,7 @@ void RxMidiCommunicator::runSendMsg(const Subcommand& step, const MidiMessage& m
     return;
   }
   midiOut_.onNext(message);
+  const int place = currentSendCommand_ ? unitMessage_++ : 0;
   // Messages of fetches are not counted as progress; that they left is followed all the same.
   if (currentSendCommand_) {
     if (!unitOpen_ && !tracksArrival_) beginsAfter_ = outstandingBytes_ + count;
@@ -657,6 +659,11 @@ void RxMidiCommunicator::runSendMsg(const Subcommand& step, const MidiMessage& m
     if (currentSendCommand_) {
       awaited.serial = ++messageSerial_;
       journal_.push_back(Ran{step, awaited.serial});
+      // Where messages stand alone the send is told by its messages, not by its object.
+      if (!currentSendCommand_->messagesStandAlone) {
+        awaited.unit = openUnit_;
+        awaited.place = place;
+      }
     }
     awaited_.push_back(awaited);
   }
@@ -764,7 +771,9 @@ void RxMidiCommunicator::forgetArrivals() {
   unitsLeftWhole_.clear();
   unitsArrived_.clear();
   unitsDoubted_.clear();
+  unitsLeft_.clear();
   openUnit_ = 0;
+  unitMessage_ = 0;
   goneBack_ = 0;
 }
 
@@ -794,6 +803,8 @@ void RxMidiCommunicator::arrived(const ZVMidiArrival& arrival) {
   if (!tracksArrival_ || awaited_.empty()) return;
   const Awaited awaited = awaited_.front();
   awaited_.pop_front();
+  // Before what the fate does: a go-back may give up, and its account counts this message.
+  noteUnitLeft(awaited, arrival);
   const bool ofTheSend = currentSendCommand_ && awaited.send != 0 && awaited.send == sendSerial_;
   const auto ran = std::find_if(journal_.begin(), journal_.end(),
                                 [&](const Ran& r) { return awaited.serial != 0 && r.serial == awaited.serial; });
@@ -910,11 +921,46 @@ bool RxMidiCommunicator::openUnitArrivedWhole() const {
   return false;
 }
 
+void RxMidiCommunicator::noteUnitLeft(const Awaited& awaited, const ZVMidiArrival& arrival) {
+  if (!currentSendCommand_ || awaited.send == 0 || awaited.send != sendSerial_ || awaited.unit < 0) return;
+  // A message told arrived or in doubt had left whole; of one dropped, what left before it was
+  // cut went out, and the system may have lost even that.
+  const bool whole = arrival.fate != ZVMidiArrival::Fate::dropped;
+  if (!whole && arrival.unsent >= arrival.bytes) return;
+  UnitLeft& left = unitsLeft_[awaited.unit];
+  left.some = true;
+  if (!whole) return;
+  // An object's messages leave in their order, and a go-back sends it again from its first: a
+  // message out whole had all those before it in its try out whole.
+  left.whole = std::max(left.whole, awaited.place + 1);
+  if (left.whole >= messagesOfUnit(awaited.unit)) unitsLeftWhole_.insert(awaited.unit);
+}
+
+int RxMidiCommunicator::messagesOfUnit(int unit) const {
+  const auto* multi = currentSendCommand_ ? std::get_if<Command::SendMulti>(&currentSendCommand_->kind) : nullptr;
+  if (!multi) return 1;
+  const int total = static_cast<int>(multi->messages.size());
+  const auto& ends = currentSendCommand_->units;
+  if (!ends || ends->size() < 2) return total;
+  const int count = static_cast<int>(ends->size());
+  if (unit < 0 || unit >= count) return total;
+  // The last object takes whatever its send has after the one before it, as the steps do.
+  const int end = unit + 1 == count ? total : (*ends)[static_cast<std::size_t>(unit)];
+  const int begin = unit == 0 ? 0 : (*ends)[static_cast<std::size_t>(unit - 1)];
+  return std::max(1, end - begin);
+}
+
 void RxMidiCommunicator::tellUnitsInDoubt() {
   if (!currentSendCommand_ || currentSendCommand_->job == 0) return;
   for (const int unit : unitsLeftWhole_) {
     if (unitsArrived_.contains(unit) || !unitsDoubted_.insert(unit).second) continue;
     unitsInDoubt_.onNext(SentUnit{currentSendCommand_->job, unitBase_ + unit});
+  }
+  // One of whose messages went out whole in one of its tries, and that never went out whole: the
+  // instrument may hold part of it, whatever the try that came last sent of it.
+  for (const auto& [unit, left] : unitsLeft_) {
+    if (left.whole == 0 || unitsLeftWhole_.contains(unit) || unitsArrived_.contains(unit)) continue;
+    unitsBegun_.onNext(SentUnit{currentSendCommand_->job, unitBase_ + unit});
   }
 }
 
@@ -963,6 +1009,7 @@ void RxMidiCommunicator::goBack(std::uint64_t serial) {
   // lets it finish.
   unitOpen_ = journalUnitBegun_;
   if (!alone) {
+    unitMessage_ = 0;
     journalSettled_ = 0;
     journalUnitBegun_ = false;
     journalUnitLost_ = false;
@@ -1021,7 +1068,15 @@ std::string RxMidiCommunicator::unitsReport(const std::string& cause) const {
   }
   int inDoubt = 0;
   for (const int unit : unitsLeftWhole_) inDoubt += unitsArrived_.contains(unit) ? 0 : 1;
-  const int partly = unitOpen_ && !unitsLeftWhole_.contains(openUnit_) ? 1 : 0;
+  // What left of an object in any of its tries is out, whatever a go-back sent after it: the one
+  // on its way now, and those whose first bytes left before a go-back and never since.
+  std::set<int> inPart;
+  if (unitOpen_) inPart.insert(openUnit_);
+  for (const auto& [unit, left] : unitsLeft_) {
+    if (left.some) inPart.insert(unit);
+  }
+  const int partly = static_cast<int>(std::count_if(
+      inPart.begin(), inPart.end(), [this](int unit) { return !unitsLeftWhole_.contains(unit) && !unitsArrived_.contains(unit); }));
   std::string report = "\n" + std::to_string(unitsEnded_) + " of the " + std::to_string(units) + " patches " +
                        (unitsEnded_ == 1 ? "was" : "were") + " sent whole";
   if (inDoubt > 0) {

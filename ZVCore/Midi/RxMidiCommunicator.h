@@ -129,7 +129,10 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Each object of a send that has begun to arrive: one of its messages is known to have
   /// arrived whole (without word of arrival: its first message's bytes have all left), before its
   /// end on `unitsSent`. An object cut off after that is at the instrument in part; one cut off
-  /// inside its first message is not at all, as an instrument takes only whole messages.
+  /// inside its first message is not at all, as an instrument takes only whole messages. A send
+  /// that fails tells here too, before its end, each object one of whose messages went out whole
+  /// in one of its tries, with no word whether it arrived, that never went out whole: it may be
+  /// there in part.
   Observable<SentUnit> unitsBegun() const { return unitsBegun_.asObservable(); }
   /// Each object of a send that ended with the object out whole but with no word whether it
   /// arrived: the MIDI system left it in doubt and it did not go again (the send stopped, or
@@ -239,8 +242,15 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// arrival: left), with only its pause left: it counts as sent however the send ends now.
   bool openUnitArrivedWhole() const;
   /// The objects of the send in progress that went out whole and were never known to arrive are
-  /// told on `unitsInDoubt`, once each.
+  /// told on `unitsInDoubt`, once each; those that went out in part in an earlier try, on
+  /// `unitsBegun`.
   void tellUnitsInDoubt();
+  struct Awaited;
+  /// What the destination told of a message of the send in progress says of its object: what of
+  /// it has left, whichever try it was.
+  void noteUnitLeft(const Awaited& awaited, const ZVMidiArrival& arrival);
+  /// The messages of object `unit` of the send in progress.
+  int messagesOfUnit(int unit) const;
   void handleIncoming(const MidiMessage& message);
   /// The destination failed, or went (`destinationChanged`): a send with bytes on their way (or,
   /// when it went, any send under way) ends as failed, and so does a fetch whose request had
@@ -338,11 +348,14 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   bool tracksArrival_ = false;
   /// The messages given to the destination whose fate is still to be told, oldest first: of
   /// the send command numbered `send` (0 for a fetch's requests), its place in the journal by
-  /// `serial` (0 for one no longer followed: a request, or one that has gone again since).
+  /// `serial` (0 for one no longer followed: a request, or one that has gone again since), and
+  /// the object it belongs to with its place among that object's messages (-1: none followed).
   struct Awaited {
     std::int64_t bytes = 0;
     std::uint64_t send = 0;
     std::uint64_t serial = 0;
+    int unit = -1;
+    int place = 0;
   };
   std::deque<Awaited> awaited_;
   std::uint64_t sendSerial_ = 0;
@@ -382,8 +395,18 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// known to have arrived, by their place in the command.
   std::set<int> unitsLeftWhole_;
   std::set<int> unitsArrived_;
-  /// The place in the command of the object whose messages go now.
+  /// Of each object of the send command in progress, over all of its tries: how many of its
+  /// first messages left whole in one try, and whether any of its bytes left at all. A go-back
+  /// sends an object again from its first message; what left of it before is out all the same.
+  struct UnitLeft {
+    int whole = 0;
+    bool some = false;
+  };
+  std::map<int, UnitLeft> unitsLeft_;
+  /// The place in the command of the object whose messages go now, and the place among its
+  /// messages of the next of them to go.
   int openUnit_ = 0;
+  int unitMessage_ = 0;
   /// How often in a row the send in progress went back, none of its messages known to have
   /// arrived meanwhile.
   int goneBack_ = 0;

@@ -130,7 +130,8 @@ struct ArrivalModule {
   /// The place of each object told on `unitsSent`, in the order told.
   std::vector<int> places;
   std::vector<std::uint64_t> begun;
-  /// The places of the objects told as in doubt.
+  /// The places of the objects told as begun, and of those told as in doubt.
+  std::vector<int> begunPlaces;
   std::vector<int> doubted;
   int progress = 0;
   DisposeBag bag;
@@ -153,7 +154,12 @@ struct ArrivalModule {
           places.push_back(u.unit);
         })
         .disposed(bag);
-    runner->unitsBegun().subscribe([this](const RxMidiCommunicator::SentUnit& u) { begun.push_back(u.job); }).disposed(bag);
+    runner->unitsBegun()
+        .subscribe([this](const RxMidiCommunicator::SentUnit& u) {
+          begun.push_back(u.job);
+          begunPlaces.push_back(u.unit);
+        })
+        .disposed(bag);
     runner->unitsInDoubt().subscribe([this](const RxMidiCommunicator::SentUnit& u) { doubted.push_back(u.unit); }).disposed(bag);
   }
   ~ArrivalModule() { runner->close(); }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -215,11 +216,15 @@ TEST_F(ArrivalFixture, DoubtsWithNothingEverConfirmedFailTheSendWithTrueWords) {
   const auto result = runUntilEnd(module, send.job, 60s, 20ms, [&] { system.doubtAll(true); });
   ASSERT_TRUE(result);
   EXPECT_NE(result->find(RxMidiCommunicator::unsureDestination), std::string::npos) << *result;
-  // What is known: none arrived, one at least went out whole, the last ones never left.
-  for (const char* words :
-       {"\n0 of the 4 patches were sent whole; ", "went out, but whether it arrived is not known", "the others were not sent."}) {
-    EXPECT_NE(result->find(words), std::string::npos) << *result;
-  }
+  // What is known: none arrived, those that went out whole once or more are in doubt, the last
+  // ones never left.
+  std::set<int> out;
+  for (const Bytes& m : zv::testing::wholeMessagesOf(system.wire, std::vector<bool>(system.wire.size(), false))) out.insert(slotOf(m));
+  ASSERT_GE(out.size(), 1u);
+  ASSERT_LE(out.size(), 2u);
+  const std::string inDoubt = out.size() == 1 ? "1 went out, but whether it arrived is not known"
+                                              : "2 went out, but whether they arrived is not known";
+  EXPECT_TRUE(result->ends_with("\n0 of the 4 patches were sent whole; " + inDoubt + "; the others were not sent.")) << *result;
   // It went back 32 times in a row, no more: its first patch left once and 32 times again. A send
   // doubted 31 times in a row still gets through (below).
   const Bytes first = patch(1, 0, 100).bytes();
@@ -230,6 +235,99 @@ TEST_F(ArrivalFixture, DoubtsWithNothingEverConfirmedFailTheSendWithTrueWords) {
   }
   EXPECT_EQ(copiesOfFirst, 33);
   EXPECT_TRUE(module.units.empty());
+}
+
+// A bank of four slots whose first slot arrives and of which nothing is confirmed after it: doubt
+// after doubt sends the second slot again until the send gives up. What of the third slot left
+// before the first go-back (its first message whole, or on its way and finishing after the go-back,
+// or all of it) never leaves again, yet the account counts it by what left of it then: in part, or
+// in doubt, never as not sent; and the editor is told so (begun, in doubt). So also where the third
+// slot's first message is the last thing out, the give-up coming right after it. Slots of a dump
+// and its store, and of one message each.
+TEST_F(ArrivalFixture, AGiveUpCountsEachObjectByEverythingThatLeftOfIt) {
+  enum class Left { firstMessage, firstOnItsWay, wholeObject, lastOut };
+  struct Case {
+    const char* what;
+    bool dumpAndStore;
+    Left left;
+    const char* words;
+    std::vector<int> doubted;
+    bool thirdBegun;
+  };
+  const char* const inPart =
+      "\n1 of the 4 patches was sent whole; 1 went out, but whether it arrived is not known; 1 went out in part; the other was not sent.";
+  const char* const twoInDoubt =
+      "\n1 of the 4 patches was sent whole; 2 went out, but whether they arrived is not known; the other was not sent.";
+  const std::vector<Case> cases{
+      {"dump and store, the dump left", true, Left::firstMessage, inPart, {1}, true},
+      {"dump and store, the dump on its way", true, Left::firstOnItsWay, inPart, {1}, true},
+      {"dump and store, both left", true, Left::wholeObject, twoInDoubt, {1, 2}, false},
+      // What the last try has on its way is told by its bytes, not yet by the word on them.
+      {"dump and store, the dump the last thing out", true, Left::lastOut, inPart, {1}, false},
+      {"one message, it left", false, Left::firstMessage, twoInDoubt, {1, 2}, false},
+      {"one message, on its way", false, Left::firstOnItsWay, twoInDoubt, {1, 2}, false},
+      {"one message, the last thing out", false, Left::lastOut, twoInDoubt, {1, 2}, false},
+  };
+  constexpr std::size_t size = 100;
+  std::uint64_t owner = 90;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Module module(scheduler, std::string("rx ") + c.what, destination, ++owner);
+    const Command send = c.dumpAndStore ? EditBufferInstrument::bank(4, size, 0.1) : bank(1, 4, size, 0.1);
+    const auto firstOf = [&](int slot) { return (c.dumpAndStore ? EditBufferInstrument::dump(slot, size) : patch(1, slot, size)).bytes(); };
+    const auto lastOf = [&](int slot) { return c.dumpAndStore ? EditBufferInstrument::store(slot).bytes() : patch(1, slot, size).bytes(); };
+    // Where the message's first copy begins and ends on the wire, once it has begun.
+    const auto spanOf = [this](const Bytes& m) -> std::optional<std::pair<std::size_t, std::size_t>> {
+      const auto at = std::search(system.wire.begin(), system.wire.end(), m.begin(), m.begin() + 5);
+      if (at == system.wire.end()) return std::nullopt;
+      const auto begin = static_cast<std::size_t>(at - system.wire.begin());
+      return std::pair{begin, begin + m.size()};
+    };
+    const auto runUntil = [&](const std::function<bool()>& done) {
+      for (int k = 0; k < 10000 && !done() && !module.end(send.job); ++k) scheduler.advanceBy(1ms);
+      return done();
+    };
+    const auto onWire = [&](const Bytes& m, std::size_t bytes) {
+      return [&, m, bytes] {
+        const auto span = spanOf(m);
+        return span && system.wire.size() >= span->first + bytes;
+      };
+    };
+    // The first slot arrives; nothing after it is ever confirmed.
+    system.holdFrom = c.dumpAndStore ? size + EditBufferInstrument::store(0).count() : size;
+    module.commands.onNext(send);
+    // Doubts a while apart send the second slot again, each before it has left whole.
+    const auto doubtUntil = [&](const std::function<bool()>& done) {
+      for (int k = 0; k < 200 && !done() && !module.end(send.job); ++k) {
+        system.doubtAll(false);
+        scheduler.advanceBy(25ms);
+      }
+    };
+    if (c.left == Left::lastOut) {
+      ASSERT_TRUE(runUntil(onWire(firstOf(1), size)));
+      doubtUntil([&] { return module.runner->goBacks() >= static_cast<std::uint64_t>(RxMidiCommunicator::maxGoBacks); });
+      ASSERT_FALSE(spanOf(firstOf(2))) << "the third slot went out before the last go-back";
+      ASSERT_TRUE(runUntil(onWire(firstOf(2), size)));
+    } else {
+      const Bytes target = c.left == Left::wholeObject ? lastOf(2) : firstOf(2);
+      ASSERT_TRUE(runUntil(onWire(target, c.left == Left::firstOnItsWay ? size / 2 : target.size())));
+      if (c.left == Left::firstOnItsWay) {
+        ASSERT_LT(system.wire.size(), spanOf(firstOf(2))->second) << "the message left whole";
+      }
+    }
+    doubtUntil([] { return false; });
+    const auto end = module.end(send.job);
+    ASSERT_TRUE(end);
+    EXPECT_NE(end->find(RxMidiCommunicator::unsureDestination), std::string::npos) << *end;
+    EXPECT_TRUE(end->ends_with(c.words)) << *end;
+    EXPECT_EQ(module.doubted, c.doubted);
+    EXPECT_EQ(std::count(module.begunPlaces.begin(), module.begunPlaces.end(), 2) > 0, c.thirdBegun);
+    // What it says went out did: the third slot's first message left whole once, and no more.
+    const auto received = system.received();
+    EXPECT_EQ(std::count(received.begin(), received.end(), firstOf(2)), 1);
+    system.holdFrom = SIZE_MAX;
+    system.clear();
+  }
 }
 
 // One object (a voice bank of one long message) that the system never confirms: the send gives up

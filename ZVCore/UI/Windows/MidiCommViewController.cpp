@@ -4,10 +4,15 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -22,12 +27,30 @@ namespace {
 constexpr int kBarSteps = 1000;
 // The sheet is laid out once, for the longest status and a failure's reason: it must not grow or
 // move when the fetch ends, for the musician's pointer is on its button then. The status takes a
-// line, two for a count too long for one; a reason says what came in a sentence or two, and one
-// that ran on scrolls in its room.
+// line, two for a count too long for one; a reason says what came in a sentence or two. Only a
+// reason longer than its room (the account of a send of many objects) makes the sheet grow, as
+// far as the screen lets it, and scrolls only beyond that.
 constexpr int kTextWidth = 440;
 constexpr int kStatusSize = 13;
 constexpr int kStatusLines = 2;
 constexpr int kDetailLines = 4;
+// Below the lines, so that their last never touches the edge of its room.
+constexpr int kDetailSlack = 4;
+// The window manager's frame around the sheet, above and below, where it cannot be asked yet.
+constexpr int kFrameAllowance = 32;
+constexpr int kFrameBorderAllowance = 8;
+
+/// How far apart the lines of a label's text lie: what a label that can be selected lays out, a
+/// line more.
+int linePitch(const QFont& font) {
+  QTextDocument document;
+  document.setDefaultFont(font);
+  document.setDocumentMargin(0);
+  document.setPlainText(QStringLiteral("X"));
+  const qreal one = document.size().height();
+  document.setPlainText(QStringLiteral("X\nX"));
+  return std::max(1, static_cast<int>(std::lround(document.size().height() - one)));
+}
 
 std::string progressText(const RxMidi::Command& command, const RxMidi::Progress& p, bool finishing) {
   const std::string n = std::to_string(p.completed), m = std::to_string(p.total);
@@ -85,7 +108,8 @@ MidiCommViewController::MidiCommViewController(QWidget* parent)
   detailArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   detailArea_->viewport()->setAutoFillBackground(false);
   detailArea_->setWidget(detailLabel_);
-  detailArea_->setFixedSize(kTextWidth, detailLabel_->fontMetrics().lineSpacing() * kDetailLines + 4);
+  detailPitch_ = linePitch(detailLabel_->font());
+  detailArea_->setFixedSize(kTextWidth, detailPitch_ * kDetailLines + kDetailSlack);
   progressView_->setRange(0, kBarSteps);
   progressView_->setTextVisible(false);
   // A failed sheet shows no bar, which would stand empty there; its room stays, so that the
@@ -169,9 +193,70 @@ void MidiCommViewController::setProgress(double percent) {
   progressView_->setValue(static_cast<int>(percent * kBarSteps / 100.0 + 0.5));
 }
 
+void MidiCommViewController::fitDetail() {
+  const int pitch = detailPitch_;
+  const int least = pitch * kDetailLines + kDetailSlack;
+  int height = least;
+  bool scrolls = false;
+  if (holdsFailure()) {
+    const int needed = detailLabel_->heightForWidth(kTextWidth) + kDetailSlack;
+    const int room = detailRoom();
+    if (needed <= room) {
+      height = std::max(least, needed);
+    } else {
+      // As many whole lines as the screen holds: a line cut in half would read as the last one.
+      height = std::max(least, room / pitch * pitch);
+      scrolls = true;
+    }
+    detailArea_->verticalScrollBar()->setSingleStep(pitch);
+  }
+  detailArea_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  if (height == detailArea_->height()) return;
+  detailArea_->setFixedHeight(height);
+  // A sheet that has grown past the bottom of the screen comes up until it is on the screen whole.
+  QWidget* top = window();
+  if (!top->isVisible() || !top->screen()) return;
+  layOut();
+  const QRect area = top->screen()->availableGeometry();
+  const QMargins frame = frameOf(*top);
+  if (top->geometry().bottom() + frame.bottom() <= area.bottom()) return;
+  const int tall = top->height() + frame.top() + frame.bottom();
+  top->move(top->x(), area.top() + std::max(0, area.height() - tall));
+}
+
+void MidiCommViewController::layOut() {
+  // From the sheet out to its window: each takes the size of what it holds now.
+  for (QWidget* up = this; up; up = up->isWindow() ? nullptr : up->parentWidget()) {
+    if (QLayout* layout = up->layout()) layout->activate();
+  }
+}
+
+QMargins MidiCommViewController::frameOf(const QWidget& top) {
+  const QWindow* handle = top.windowHandle();
+  const QMargins margins = handle ? handle->frameMargins() : QMargins();
+  // Not told yet, or told while the window manager takes the window in: a title bar's room above
+  // and a border's below.
+  if (margins.top() < 0 || margins.bottom() < 0 || margins.top() + margins.bottom() == 0) {
+    return QMargins(0, kFrameAllowance, 0, kFrameBorderAllowance);
+  }
+  return margins;
+}
+
+int MidiCommViewController::detailRoom() {
+  QWidget* top = window();
+  const QScreen* screen = top->screen();
+  if (!screen) return std::numeric_limits<int>::max();
+  // Everything the sheet and its window hold besides the reason, and the window's frame.
+  layOut();
+  const int besides = top->sizeHint().height() - detailArea_->height();
+  const QMargins frame = frameOf(*top);
+  return screen->availableGeometry().height() - besides - frame.top() - frame.bottom();
+}
+
 void MidiCommViewController::updateStatusView() {
   const bool failure = holdsFailure();
   detailLabel_->setVisible(failure);
+  if (!failure) fitDetail();
   const bool ended = failure || showsEnd();
   cancelButton_->setText(ended ? QStringLiteral("OK") : QStringLiteral("Cancel"));
   cancelButton_->setDefault(ended);
@@ -202,6 +287,7 @@ void MidiCommViewController::updateStatusView() {
           setProgress(0);
           statusLabel_->setText("Failed.");
           detailLabel_->setText(reasonText(k.reason, detailLabel_->fontMetrics()));
+          fitDetail();
         } else if constexpr (std::is_same_v<K, RxMidi::Status::Canceled>) {
           statusLabel_->setText("Canceled.");
         }

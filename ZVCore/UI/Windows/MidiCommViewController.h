@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -24,7 +25,8 @@ class ZVLabel;
 /// and dismisses the sheet. A fetch or a send that fails with a reason leaves the sheet saying
 /// so below the status line, for as long as the musician needs to read it: the sheet stops
 /// following the editor, and keeps the reason however many lines it takes. The sheet has one size from its
-/// first status to its last, room for the longest status and a reason included.
+/// first status to its last, room for the longest status and a reason of four lines included; a
+/// longer reason makes it grow to show every line, as far as the screen lets it.
 class MidiCommViewController : public QWidget {
  public:
   explicit MidiCommViewController(QWidget* parent = nullptr);
@@ -56,8 +58,10 @@ class MidiCommViewController : public QWidget {
   bool showsEnd() const;
 
   ZVLabel* statusLabel() const { return statusLabel_; }
-  /// The reason of a failure, under the status line; hidden otherwise.
+  /// The reason of a failure, under the status line; hidden otherwise. Its room holds four lines,
+  /// and every line of a longer reason as far as the screen lets the sheet grow.
   QLabel* detailLabel() const { return detailLabel_; }
+  QScrollArea* detailArea() const { return detailArea_; }
   /// The bar, 0 to 100.
   double progress() const { return progress_; }
   QProgressBar* progressView() const { return progressView_; }
@@ -69,9 +73,20 @@ class MidiCommViewController : public QWidget {
 
  private:
   void setProgress(double percent);
+  /// The reason's room: as tall as the reason shown needs, four lines at least and no taller than
+  /// the screen holds, where it scrolls.
+  void fitDetail();
+  /// The most the reason's room may take of the sheet's screen.
+  int detailRoom();
+  /// Lays the sheet and its window out at once, as they hold what is in them now.
+  void layOut();
+  /// The window manager's frame around the sheet's window, or room for one where not told yet.
+  static QMargins frameOf(const QWidget& top);
 
   ZVLabel* statusLabel_;
   QScrollArea* detailArea_;
+  /// How far apart the reason's lines lie.
+  int detailPitch_ = 1;
   QLabel* detailLabel_;
   QProgressBar* progressView_;
   QPushButton* cancelButton_;
