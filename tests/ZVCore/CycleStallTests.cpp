@@ -50,6 +50,8 @@ struct CycleServer {
   /// What reached the instrument's cable, and which of its bytes were lost on the way.
   Bytes wire;
   std::vector<bool> lost;
+  /// The start of the cycle each byte of `wire` left in.
+  std::vector<std::uint64_t> leftIn;
   /// What the process and notification threads booked and the books have not read yet.
   std::vector<std::uint64_t> words;
   std::vector<CycleBooks::Taken> took;
@@ -88,6 +90,7 @@ struct CycleServer {
                                   [start](const auto& range) { return start >= range.first && start <= range.second; });
     wire.insert(wire.end(), queue.begin(), queue.end());
     lost.resize(wire.size(), lose);
+    leftIn.resize(wire.size(), start);
     taken += queue.size();
     took.push_back(CycleBooks::Taken{true, taken, start, period});
     queue.clear();
@@ -111,46 +114,54 @@ struct Stall {
   int words = 3;
 };
 
-struct CycleStallFixture : ::testing::Test {
+/// The paced sender of a destination in front of the server, on a virtual clock of its own.
+struct Rig {
+  explicit Rig(int frames) : server(scheduler, periodOf(frames)) {
+    destination.output().subscribe([this](const Bytes& chunk) { server.send(chunk); }).disposed(bag);
+    destination.setQueuedCheck([this] { return server.backlog(); });
+    destination.setHoldCheck([this] { return server.hold.holdsSender(server.now()); });
+  }
+
   VirtualScheduler scheduler;
   ZVMidiDestination destination{scheduler.executor("timer")};
-  std::unique_ptr<CycleServer> server;
+  CycleServer server;
   DisposeBag bag;
-
-  void SetUp() override {
-    destination.output().subscribe([this](const Bytes& chunk) { server->send(chunk); }).disposed(bag);
-    destination.setQueuedCheck([this] { return server->backlog(); });
-    destination.setHoldCheck([this] { return server->hold.holdsSender(server->now()); });
-    destination.setHoldCheck([this] { return server->hold.holdsSender(server->now()); });
-  }
-  void start(int frames) { server = std::make_unique<CycleServer>(scheduler, periodOf(frames)); }
 
   /// Runs the server's cycles and the stalls' words (their times counted from now) until
   /// `module` ends `job`, or `limit` has gone.
   std::optional<std::string> runUntilEnd(Module& module, std::uint64_t job, const std::vector<Stall>& stalls, Duration limit) {
-    const std::uint64_t base = server->now();
+    const std::uint64_t base = server.now();
     std::vector<std::uint64_t> words;
     for (const Stall& s : stalls) {
-      server->lossy.emplace_back(base + s.at - server->period, base + s.at + s.length);
-      for (int k = 0; k < s.words; ++k) words.push_back(base + s.at + static_cast<std::uint64_t>(k + 1) * server->period + 2'000);
+      server.lossy.emplace_back(base + s.at - server.period, base + s.at + s.length);
+      for (int k = 0; k < s.words; ++k) words.push_back(base + s.at + static_cast<std::uint64_t>(k + 1) * server.period + 2'000);
     }
     std::sort(words.begin(), words.end());
-    const std::uint64_t end = server->now() +
+    const std::uint64_t end = server.now() +
                               static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(limit).count());
-    std::uint64_t nextCycle = (server->now() / server->period + 1) * server->period;
+    std::uint64_t nextCycle = (server.now() / server.period + 1) * server.period;
     auto word = words.begin();
-    while (!module.end(job) && server->now() < end) {
+    while (!module.end(job) && server.now() < end) {
       const bool isWord = word != words.end() && *word < nextCycle;
       const std::uint64_t at = isWord ? *word : nextCycle;
       scheduler.advanceTo(TimePoint{} + std::chrono::microseconds(at - CycleServer::origin));
       if (isWord) {
-        server->word(*word++);
+        server.word(*word++);
       } else {
-        server->cycle(at);
-        nextCycle += server->period;
+        server.cycle(at);
+        nextCycle += server.period;
       }
     }
     return module.end(job);
+  }
+};
+
+struct CycleStallFixture : ::testing::Test {
+  std::unique_ptr<Rig> rig;
+
+  void start(int frames) {
+    rig.reset();
+    rig = std::make_unique<Rig>(frames);
   }
 };
 
@@ -211,6 +222,29 @@ Command overlays(int objects, int keys) {
   return ::testing::AssertionSuccess();
 }
 
+/// What the cycles carried to the instrument came no faster than the destination's pace: from
+/// one cycle to a later one, no more than the chunks cut from a cycle before the first to the
+/// last, and one chunk more.
+::testing::AssertionResult atThePace(const CycleServer& server, const ZVMidiDestination& destination) {
+  std::vector<std::pair<std::uint64_t, std::size_t>> cycles;
+  for (const std::uint64_t at : server.leftIn) {
+    if (cycles.empty() || cycles.back().first != at) cycles.emplace_back(at, 0);
+    ++cycles.back().second;
+  }
+  const auto tick = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(destination.period()).count());
+  for (std::size_t i = 0; i < cycles.size(); ++i) {
+    std::size_t bytes = 0;
+    for (std::size_t j = i; j < cycles.size(); ++j) {
+      bytes += cycles[j].second;
+      const std::uint64_t chunks = (cycles[j].first - cycles[i].first + server.period) / tick + 2;
+      if (bytes > destination.chunkSize() * chunks)
+        return ::testing::AssertionFailure() << bytes << " bytes in the cycles from " << (cycles[i].first - CycleServer::origin) / 1000
+                                             << " to " << (cycles[j].first - CycleServer::origin) / 1000 << " ms";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 // One stall told as the JACK port is told of it (several words a cycle apart, the cycles after
@@ -227,13 +261,14 @@ TEST_F(CycleStallFixture, OneStallGoesBackOnce) {
                         Case{2048, 52, {400'000, 60'000, 2}}}) {
     SCOPED_TRACE(std::to_string(c.frames) + " frames, " + std::to_string(c.messages) + " messages");
     start(c.frames);
-    Module module(scheduler, "rx " + std::to_string(c.frames) + " " + std::to_string(c.messages), destination, 7);
+    Module module(rig->scheduler, "rx " + std::to_string(c.frames) + " " + std::to_string(c.messages), rig->destination, 7);
     const Command send = object(c.messages);
     module.commands.onNext(send);
-    EXPECT_EQ(runUntilEnd(module, send.job, {c.stall}, 20s), "complete");
-    EXPECT_EQ(server->wordsTold, c.stall.words);
+    EXPECT_EQ(rig->runUntilEnd(module, send.job, {c.stall}, 20s), "complete");
+    EXPECT_EQ(rig->server.wordsTold, c.stall.words);
     EXPECT_EQ(module.runner->goBacks(), 1u);
-    EXPECT_TRUE(arrivedInOrder(send, server->received()));
+    EXPECT_TRUE(arrivedInOrder(send, rig->server.received()));
+    EXPECT_TRUE(atThePace(rig->server, rig->destination));
   }
 }
 
@@ -255,18 +290,19 @@ TEST_F(CycleStallFixture, ObjectsShorterThanTheGapBetweenStallsGetThrough) {
        {Case{256, 19, 190 * periodOf(256), {300'000, 30'000, 3}}, Case{2048, 15, 23 * periodOf(2048), {300'000, 60'000, 2}}}) {
     SCOPED_TRACE(std::to_string(c.frames) + " frames");
     start(c.frames);
-    Module module(scheduler, "rx bank " + std::to_string(c.frames), destination, 7);
+    Module module(rig->scheduler, "rx bank " + std::to_string(c.frames), rig->destination, 7);
     const Command send = overlays(4, c.keys);
     std::vector<Stall> stalls;
     for (std::uint64_t at = c.stall.at; at < 60'000'000; at += c.every) stalls.push_back(Stall{at, c.stall.length, c.stall.words});
     module.commands.onNext(send);
-    const auto began = scheduler.elapsed();
-    EXPECT_EQ(runUntilEnd(module, send.job, stalls, 60s), "complete");
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(scheduler.elapsed() - began).count();
+    const auto began = rig->scheduler.elapsed();
+    EXPECT_EQ(rig->runUntilEnd(module, send.job, stalls, 60s), "complete");
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(rig->scheduler.elapsed() - began).count();
     const auto during = static_cast<std::uint64_t>(
         std::count_if(stalls.begin(), stalls.end(), [&](const Stall& s) { return s.at < static_cast<std::uint64_t>(took); }));
     EXPECT_LE(module.runner->goBacks(), during);
-    EXPECT_TRUE(arrivedInOrder(send, server->received()));
+    EXPECT_TRUE(arrivedInOrder(send, rig->server.received()));
+    EXPECT_TRUE(atThePace(rig->server, rig->destination));
   }
 }
 
@@ -275,15 +311,15 @@ TEST_F(CycleStallFixture, ObjectsShorterThanTheGapBetweenStallsGetThrough) {
 // one for each such wait, saying why.
 TEST_F(CycleStallFixture, AServerThatMissesEveryCycleEndsTheSendAfterItsGoBacks) {
   start(256);
-  Module module(scheduler, "rx every cycle", destination, 7);
+  Module module(rig->scheduler, "rx every cycle", rig->destination, 7);
   const Command send = object(1);
   module.commands.onNext(send);
-  const auto began = scheduler.elapsed();
-  const auto end = runUntilEnd(module, send.job, {Stall{10'000, 60'000'000, 60'000'000 / 5'333}}, 60s);
+  const auto began = rig->scheduler.elapsed();
+  const auto end = rig->runUntilEnd(module, send.job, {Stall{10'000, 60'000'000, 60'000'000 / 5'333}}, 60s);
   ASSERT_TRUE(end);
   EXPECT_NE(end->find(RxMidiCommunicator::unsureDestination), std::string::npos) << *end;
   EXPECT_EQ(module.runner->goBacks(), static_cast<std::uint64_t>(RxMidiCommunicator::maxGoBacks));
-  const auto seconds = std::chrono::duration<double>(scheduler.elapsed() - began).count();
+  const auto seconds = std::chrono::duration<double>(rig->scheduler.elapsed() - began).count();
   EXPECT_GT(seconds, 32 * MissedCycles::longestHold / 1e6) << "a go-back for each wait of its longest";
   EXPECT_LT(seconds, 36 * MissedCycles::longestHold / 1e6);
 }
