@@ -49,8 +49,10 @@ struct MissedCycles {
 /// down: whatever goes again for the stall, or comes meanwhile, waits until they are past and is
 /// not put in doubt by the same stall again. A stall is the words that come while the output
 /// waits; it begins with the first word after the last wait ended, and waits at most
-/// `longestHold`, after which two cycles go before the next wait. Told of words on one thread (the one the server tells on), asked on any
-/// (the one that runs the cycles).
+/// `longestHold`, after which two cycles go before the next wait. Told of words on one thread (the
+/// one the server tells on), of the cycles on another (the one that runs them), and asked on any.
+/// The time the output held what waited in it is told (`heldTime`), so that a pause that ran
+/// meanwhile can run on for as long.
 class CycleHold {
  public:
   void word(std::uint64_t at, std::uint64_t period) {
@@ -70,8 +72,13 @@ class CycleHold {
     }
     if (wanted > until) until_.store(wanted);
   }
-  /// Whether the cycle that begins at `cycleStart` takes nothing.
-  bool holds(std::uint64_t cycleStart) const { return cycleStart <= until_.load(); }
+  /// Whether the cycle that begins at `cycleStart`, `period` long, takes nothing; `waiting` is
+  /// whether something of ours waits in the output to be handed on.
+  bool holds(std::uint64_t cycleStart, std::uint64_t period, bool waiting) {
+    if (cycleStart > until_.load()) return false;
+    if (waiting) held_.fetch_add(period);
+    return true;
+  }
   /// Whether a paced sender in front of the output is to hand nothing on at `now`: what it hands
   /// on meanwhile would wait in the port and leave with the rest in the first cycle after the
   /// wait, faster than its pace and with its pauses gone. A stall cut at its longest holds it no
@@ -79,6 +86,9 @@ class CycleHold {
   /// misses cycle after cycle takes what comes as it did, in doubt as it all is, and a send
   /// that never arrives ends after its go-backs as soon as ever, not after a chunk or two a wait.
   bool holdsSender(std::uint64_t now) const { return now <= until_.load() && sender_.load(); }
+  /// How long the output held what waited in it, in all: a cycle held with something waiting
+  /// counts whole.
+  std::uint64_t heldTime() const { return held_.load(); }
 
  private:
   std::atomic<std::uint64_t> until_{0};
@@ -86,6 +96,7 @@ class CycleHold {
   bool cut_ = false;
   /// Whether the stall holds the sender in front of the output too (`holdsSender`).
   std::atomic<bool> sender_{true};
+  std::atomic<std::uint64_t> held_{0};
 };
 
 /// An output's books on a server that hands on what it is sent in cycles and only says, a little

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,14 +79,15 @@ struct CycleServer {
   MidiService::Backlog backlog() {
     settle();
     const CycleBooks::Told told = books.tell();
-    if (told.doubted > 0) return {0, static_cast<std::size_t>(told.doubted)};
-    return {static_cast<std::size_t>(told.waiting), 0};
+    const std::chrono::microseconds held(hold.heldTime());
+    if (told.doubted > 0) return {0, static_cast<std::size_t>(told.doubted), held};
+    return {static_cast<std::size_t>(told.waiting), 0, held};
   }
   /// One cycle of ours, which runs a little after the cycle began.
   void cycle(std::uint64_t start) {
     lastRanAt = start + 150;
     lastCycleStart = start;
-    if (queue.empty() || hold.holds(start)) return;
+    if (hold.holds(start, period, !queue.empty()) || queue.empty()) return;
     const bool lose = std::any_of(lossy.begin(), lossy.end(),
                                   [start](const auto& range) { return start >= range.first && start <= range.second; });
     wire.insert(wire.end(), queue.begin(), queue.end());
@@ -245,6 +247,76 @@ Command overlays(int objects, int keys) {
   return ::testing::AssertionSuccess();
 }
 
+/// A bank of `slots` programs as a DW-8000 takes it: each slot an object of its own, the dump of
+/// its program (57 bytes), 100 ms, the write request that stores it into the slot (7 bytes), 100 ms.
+Command dumpsAndStores(int slots) {
+  std::vector<std::pair<MidiMessage, double>> messages;
+  std::vector<int> units;
+  for (int slot = 0; slot < slots; ++slot) {
+    messages.emplace_back(message(2 * slot, 57), 0.1);
+    messages.emplace_back(message(2 * slot + 1, 7), 0.1);
+    units.push_back(static_cast<int>(messages.size()));
+  }
+  Command command = Command::sendMulti(std::move(messages));
+  command.job = RxMidi::newSendJob();
+  command.units = std::make_shared<const std::vector<int>>(std::move(units));
+  return command;
+}
+
+/// What the instrument made of the dumps and stores of such a bank: a store writes the program
+/// of the dump before it into its slot, unless that dump did not arrive whole.
+struct Stores {
+  /// Stores that left in the cycle of the dump before them, or after a dump of another slot or
+  /// one that did not arrive whole.
+  int shared = 0;
+  int foreign = 0;
+  /// The least time from the cycle of a dump's last byte to that of its store's first.
+  std::uint64_t leastGap = UINT64_MAX;
+  /// By slot, the time from its own dump to its last store; absent where the last store wrote
+  /// another slot's program or a broken one.
+  std::map<int, std::optional<std::uint64_t>> last;
+
+  /// Every one of `slots` slots holds its own program, stored at least `gap` after its dump.
+  bool allStored(int slots, std::uint64_t gap) const {
+    if (static_cast<int>(last.size()) != slots) return false;
+    return std::all_of(last.begin(), last.end(), [gap](const auto& s) { return s.second && *s.second >= gap; });
+  }
+};
+
+Stores storesOf(const CycleServer& server) {
+  struct Seen {
+    int k = 0;
+    std::size_t size = 0;
+    bool whole = true;
+    std::uint64_t first = 0, last = 0;
+  };
+  Stores stores;
+  std::optional<Seen> dump;
+  const Bytes& wire = server.wire;
+  for (std::size_t b = 0; b < wire.size(); ++b) {
+    if (wire[b] != 0xF0) continue;
+    std::size_t e = b;
+    while (e < wire.size() && wire[e] != 0xF7) ++e;
+    if (e == wire.size()) break;
+    Seen seen{(wire[b + 2] << 7) | wire[b + 3], e - b + 1, true, server.leftIn[b], server.leftIn[e]};
+    for (std::size_t k = b; k <= e; ++k) seen.whole = seen.whole && !server.lost[k];
+    b = e;
+    if (seen.size == 57) dump = seen;
+    if (seen.size != 7 || !seen.whole) continue;
+    const int slot = seen.k / 2;
+    if (!dump || !dump->whole || dump->k != seen.k - 1) {
+      ++stores.foreign;
+      stores.last[slot] = std::nullopt;
+      continue;
+    }
+    const std::uint64_t gap = seen.first - dump->last;
+    if (gap == 0) ++stores.shared;
+    stores.leastGap = std::min(stores.leastGap, gap);
+    stores.last[slot] = gap;
+  }
+  return stores;
+}
+
 }  // namespace
 
 // One stall told as the JACK port is told of it (several words a cycle apart, the cycles after
@@ -322,6 +394,101 @@ TEST_F(CycleStallFixture, AServerThatMissesEveryCycleEndsTheSendAfterItsGoBacks)
   const auto seconds = std::chrono::duration<double>(rig->scheduler.elapsed() - began).count();
   EXPECT_GT(seconds, 32 * MissedCycles::longestHold / 1e6) << "a go-back for each wait of its longest";
   EXPECT_LT(seconds, 36 * MissedCycles::longestHold / 1e6);
+}
+
+/// The least time from a dump's cycle to its store's on a quiet server of `frames` frames, the
+/// bank of `slots` beginning at 40 places among the cycles and the sender's ticks; and the longest
+/// the bank took.
+std::pair<std::uint64_t, Duration> quietGap(int frames, int slots) {
+  std::uint64_t least = UINT64_MAX;
+  Duration longest{};
+  for (int phase = 0; phase < 40; ++phase) {
+    Rig rig(frames);
+    rig.scheduler.advanceBy(std::chrono::microseconds(phase * rig.server.period / 40 + phase * 256));
+    Module module(rig.scheduler, "rx", rig.destination, 7);
+    const Command send = dumpsAndStores(slots);
+    module.commands.onNext(send);
+    const Duration began = rig.scheduler.elapsed();
+    EXPECT_EQ(rig.runUntilEnd(module, send.job, {}, 10s), "complete");
+    longest = std::max(longest, rig.scheduler.elapsed() - began);
+    const Stores stores = storesOf(rig.server);
+    EXPECT_TRUE(stores.allStored(slots, 1));
+    least = std::min(least, stores.leastGap);
+  }
+  return {least, longest};
+}
+
+// A stall never takes away the pause between a DW-8000's dump and the store after it: placed at
+// every moment of a bank, at 256, 1,024 and 2048 frames, no store leaves in its dump's cycle or
+// sooner after it than on a quiet server of the same period, what leaves keeps the pace, and the
+// bank ends complete with every slot holding its own program.
+TEST(CycleStall, AStallNeverShortensThePauseBetweenADumpAndItsStore) {
+  constexpr int slots = 6;
+  constexpr int phases = 800;
+  struct Case {
+    int frames;
+    Stall stall;
+  };
+  for (const Case& c : {Case{256, {0, 30'000, 3}}, Case{1024, {0, 30'000, 2}}, Case{2048, {0, 60'000, 2}}}) {
+    SCOPED_TRACE(std::to_string(c.frames) + " frames");
+    const auto [quiet, bankTime] = quietGap(c.frames, slots);
+    ASSERT_GT(quiet, 0u);
+    const auto span = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(bankTime).count());
+    std::map<std::string, std::pair<int, std::string>> faults;
+    for (int phase = 0; phase < phases; ++phase) {
+      Rig rig(c.frames);
+      Module module(rig.scheduler, "rx", rig.destination, 7);
+      const Command send = dumpsAndStores(slots);
+      module.commands.onNext(send);
+      Stall stall = c.stall;
+      stall.at = rig.server.period + span * static_cast<std::uint64_t>(phase) / phases;
+      const auto end = rig.runUntilEnd(module, send.job, {stall}, 20s);
+      const Stores stores = storesOf(rig.server);
+      const std::string at = "a stall at " + std::to_string(stall.at / 1000) + " ms";
+      const auto fault = [&](const std::string& what, bool is, const std::string& seen) {
+        if (!is) return;
+        auto& [count, first] = faults[what];
+        if (count++ == 0) first = at + ": " + seen;
+      };
+      fault("a store in its dump's cycle", stores.shared > 0, std::to_string(stores.shared) + " such stores");
+      fault("a store sooner after its dump than on a quiet server", stores.leastGap < quiet,
+            std::to_string(stores.leastGap / 1000) + " ms against " + std::to_string(quiet / 1000));
+      fault("an end other than complete", end != "complete", end.value_or("none"));
+      fault("a slot without its own program", !stores.allStored(slots, quiet), std::to_string(stores.foreign) + " foreign stores");
+      const auto pace = atThePace(rig.server, rig.destination);
+      fault("bytes faster than the pace", !pace, pace.message());
+    }
+    for (const auto& [what, seen] : faults)
+      ADD_FAILURE() << what << ": " << seen.first << " of " << phases << " phases, first " << seen.second;
+  }
+}
+
+// A server that misses every cycle for seconds in the middle of such a bank: no store leaves in its
+// dump's cycle or sooner after it than on a quiet server, what leaves keeps the pace, and the bank
+// ends complete only with every slot holding its own program; else it gives up, saying why.
+TEST(CycleStall, AServerThatMissesEveryCycleForSecondsNeverShortensAPause) {
+  constexpr int slots = 6;
+  for (const int frames : {256, 2048}) {
+    const std::uint64_t quiet = quietGap(frames, slots).first;
+    for (const std::uint64_t at : {300'000u, 420'000u, 530'000u}) {
+      SCOPED_TRACE(std::to_string(frames) + " frames, from " + std::to_string(at / 1000) + " ms");
+      Rig rig(frames);
+      Module module(rig.scheduler, "rx", rig.destination, 7);
+      const Command send = dumpsAndStores(slots);
+      module.commands.onNext(send);
+      const auto end = rig.runUntilEnd(module, send.job, {Stall{at, 8'000'000, static_cast<int>(8'000'000 / rig.server.period)}}, 60s);
+      const Stores stores = storesOf(rig.server);
+      ASSERT_TRUE(end);
+      EXPECT_EQ(stores.shared, 0);
+      EXPECT_GE(stores.leastGap, quiet);
+      EXPECT_TRUE(atThePace(rig.server, rig.destination));
+      if (*end == "complete") {
+        EXPECT_TRUE(stores.allStored(slots, quiet));
+      } else {
+        EXPECT_NE(end->find(RxMidiCommunicator::unsureDestination), std::string::npos) << *end;
+      }
+    }
+  }
 }
 
 }  // namespace CycleStallTests
