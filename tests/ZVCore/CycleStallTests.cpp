@@ -378,9 +378,10 @@ TEST_F(CycleStallFixture, ObjectsShorterThanTheGapBetweenStallsGetThrough) {
   }
 }
 
-// A server that misses cycle after cycle still takes what is sent: each wait for a stall is cut at
-// its longest, and a send whose object never arrives gives up after its first try and 32 go-backs,
-// one for each such wait, saying why.
+// A server that misses cycle after cycle still takes what is sent: the wait for the stall is cut
+// at its longest, what follows leaves at the sender's pace, in doubt as it all is, and a send whose
+// object never arrives gives up after its first try and 32 go-backs, saying why, in the time its
+// tries take.
 TEST_F(CycleStallFixture, AServerThatMissesEveryCycleEndsTheSendAfterItsGoBacks) {
   start(256);
   Module module(rig->scheduler, "rx every cycle", rig->destination, 7);
@@ -392,8 +393,11 @@ TEST_F(CycleStallFixture, AServerThatMissesEveryCycleEndsTheSendAfterItsGoBacks)
   EXPECT_NE(end->find(RxMidiCommunicator::unsureDestination), std::string::npos) << *end;
   EXPECT_EQ(module.runner->goBacks(), static_cast<std::uint64_t>(RxMidiCommunicator::maxGoBacks));
   const auto seconds = std::chrono::duration<double>(rig->scheduler.elapsed() - began).count();
-  EXPECT_GT(seconds, 32 * MissedCycles::longestHold / 1e6) << "a go-back for each wait of its longest";
-  EXPECT_LT(seconds, 36 * MissedCycles::longestHold / 1e6);
+  // Each try is the single at the pace, 267 bytes in nine ticks, and the word that puts it in doubt.
+  const double tries = (RxMidiCommunicator::maxGoBacks + 1) * 0.12;
+  EXPECT_GT(seconds, MissedCycles::longestHold / 1e6 + tries / 2);
+  EXPECT_LT(seconds, MissedCycles::longestHold / 1e6 + tries);
+  EXPECT_TRUE(atThePace(rig->server, rig->destination));
 }
 
 /// The least time from a dump's cycle to its store's on a quiet server of `frames` frames, the
