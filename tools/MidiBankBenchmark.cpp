@@ -14,8 +14,9 @@
 // cycles, as another program on a desktop without realtime scheduling does (187 is about once a
 // second at 256 frames), connected to nothing or, with --after, to the program's output beside
 // the monitor; the server tells every client of each missed cycle, and nothing of ours is lost.
-// --pairs sends the DW-8000's bank instead, 64 slots of a dump and a store. Each run prints how
-// often the send went back to what a missed cycle left in doubt.
+// --pairs sends the DW-8000's bank instead, 64 slots of a dump and a store, and prints the least
+// time at the monitor from a dump to the store after it and how many stores came in their dump's
+// cycle. Each run prints how often the send went back to what a missed cycle left in doubt.
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -76,9 +77,23 @@ struct Monitor {
   std::mutex wordsMutex;
   std::vector<jack_time_t> words;
   jack_nframes_t rate = 48000;
+  /// Of the DW-8000's bank: the frames from a dump's last byte to the first of the store after it,
+  /// where the store came right after its own slot's dump, whole (the least, and how many came in
+  /// their dump's cycle), and the stores that came after another slot's dump or a broken one.
+  std::atomic<jack_nframes_t> leastGap{UINT32_MAX};
+  std::atomic<int> sharedCycle{0};
+  std::atomic<int> foreignStores{0};
   // The process thread's own.
   std::size_t inMessage = 0;
   bool open = false;
+  jack_nframes_t messageStart = 0;
+  int messageSlot = -1;
+  struct Dump {
+    bool whole = false;
+    int slot = -1;
+    jack_nframes_t end = 0;
+  };
+  std::optional<Dump> lastDump;
 
   explicit Monitor(const std::string& name) {
     client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
@@ -122,23 +137,47 @@ struct Monitor {
     jack_client_close(client);
   }
 
+  /// A message of the bank ended at `frame`, `size` bytes long.
+  void ended(std::size_t size, jack_nframes_t frame, jack_nframes_t cycle) {
+    if (shape.sizes.size() != 2) return;
+    if (size == shape.sizes.front()) {
+      lastDump = Dump{true, messageSlot, frame};
+    } else if (size == shape.sizes.back()) {
+      if (!lastDump || !lastDump->whole || lastDump->slot != messageSlot) {
+        ++foreignStores;
+        return;
+      }
+      const jack_nframes_t gap = messageStart - lastDump->end;
+      if (messageStart / cycle == lastDump->end / cycle) ++sharedCycle;
+      if (gap < leastGap.load()) leastGap = gap;
+    }
+  }
+
   static int process(jack_nframes_t frames, void* self) {
     auto* m = static_cast<Monitor*>(self);
     void* buffer = jack_port_get_buffer(m->in, frames);
     const jack_nframes_t count = jack_midi_get_event_count(buffer);
+    const jack_nframes_t cycleStart = jack_last_frame_time(m->client);
     for (jack_nframes_t k = 0; k < count; ++k) {
       jack_midi_event_t event;
       if (jack_midi_event_get(&event, buffer, k) != 0) continue;
       ++m->events;
+      const jack_nframes_t frame = cycleStart + event.time;
       for (std::size_t b = 0; b < event.size; ++b) {
         const auto byte = event.buffer[b];
         if (byte == 0xF0) {
+          // A message cut off by the next one leaves the instrument's edit buffer unknown.
+          if (m->open && m->lastDump) m->lastDump->whole = false;
           m->open = true;
           m->inMessage = 1;
+          m->messageStart = frame;
+          m->messageSlot = -1;
         } else if (m->open) {
           ++m->inMessage;
+          if (m->inMessage == 6) m->messageSlot = byte;
           if (byte == 0xF7) {
             if (m->inMessage == shape.sizes.back()) ++m->whole;
+            m->ended(m->inMessage, frame, frames);
             m->open = false;
           }
         }
@@ -200,6 +239,10 @@ struct Result {
   int stalls = 0;
   int naps = 0;
   std::uint64_t goBacks = 0;
+  jack_nframes_t leastGap = UINT32_MAX;
+  jack_nframes_t cycle = 256, rate = 48000;
+  int sharedCycle = 0;
+  int foreignStores = 0;
 };
 
 std::optional<Result> runOnce(bool late, int missEvery, bool after) {
@@ -323,6 +366,11 @@ std::optional<Result> runOnce(bool late, int missEvery, bool after) {
   result.stalls = monitor.stalls(wordsFrom, wordsTo);
   result.naps = lateClient ? lateClient->naps.load() - napsBefore : 0;
   result.goBacks = runner->goBacks() - goBacksBefore;
+  result.leastGap = monitor.leastGap.load();
+  result.cycle = jack_get_buffer_size(monitor.client);
+  result.rate = monitor.rate;
+  result.sharedCycle = monitor.sharedCycle.load();
+  result.foreignStores = monitor.foreignStores.load();
   lateClient.reset();
   connection->dispose();
   statuses.dispose();
@@ -389,6 +437,10 @@ int ZV_TOOL_MAIN(int argc, char** argv) {
     if (missEvery > 0) std::printf(" (the late client kept the server waiting %d times)", result->naps);
     std::printf("\n");
     if (!result->reason.empty()) std::printf("  %s\n", result->reason.c_str());
+    if (shape.sizes.size() == 2 && result->leastGap != UINT32_MAX)
+      std::printf("  stores: %d in their dump's cycle, %d after another slot's dump or a broken one; the least gap %.1f ms (%.2f cycles)\n",
+                  result->sharedCycle, result->foreignStores, result->leastGap * 1000.0 / result->rate,
+                  static_cast<double>(result->leastGap) / result->cycle);
     // Cycles the server misses cost what goes again: only that the bank got through counts then.
     within = within && !result->failed && (missEvery > 0 || result->seconds <= limit) && result->whole >= shape.objects;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -88,6 +89,9 @@ class MidiService {
     /// arrived (a cycle the server missed while they were on their way). They still went on,
     /// and will never be confirmed; each is told once.
     std::size_t doubted = 0;
+    /// How long, in all, the system kept what was sent from leaving while it held it (`holding`):
+    /// a pause kept after a message that waited so ran while it waited, not after it.
+    std::chrono::nanoseconds held{};
   };
   /// Throws MidiServiceError with the cause when the system found that what it held will not
   /// reach the destination (a port disconnected meanwhile, a server gone); that is dropped. A

@@ -49,43 +49,57 @@ struct MissedCycles {
 /// down: whatever goes again for the stall, or comes meanwhile, waits until they are past and is
 /// not put in doubt by the same stall again. A stall is the words that come while the output
 /// waits; it begins with the first word after the last wait ended, and waits at most
-/// `longestHold`, after which two cycles go before the next wait. Told of words on one thread (the one the server tells on), asked on any
-/// (the one that runs the cycles).
+/// `longestHold`. Told of words on one thread (the one the server tells on), of the cycles on
+/// another (the one that runs them), and asked on any.
+///
+/// A paced sender in front of the output waits whenever the output does: what it handed on
+/// meanwhile would leave when the wait ends, all at once, faster than its pace and with its pauses
+/// gone. The time the output held what waited in it is told (`heldTime`), so that a pause that ran
+/// meanwhile can run on for as long.
+///
+/// A server that still misses cycle after cycle once a wait is cut at its longest takes what comes
+/// as on a quiet day, at the sender's pace and in doubt as it all is: no wait begins again until it
+/// has gone `longestHold` without a word. Waits one after another would let a chunk or two leave
+/// between them, and a send that never arrives would take minutes to give up.
 class CycleHold {
  public:
   void word(std::uint64_t at, std::uint64_t period) {
     const std::uint64_t until = until_.load();
     if (at > until) {
-      // After a wait at its longest a cycle goes at least, in doubt as it may be.
-      if (cut_ && at <= until + 2 * std::max<std::uint64_t>(period, 1)) return;
-      sender_.store(!cut_ || at > until + MissedCycles::longestHold);
+      if (cut_ && at <= lastWord_ + MissedCycles::longestHold) {
+        lastWord_ = at;
+        return;
+      }
       stallFrom_ = at;
       cut_ = false;
     }
+    lastWord_ = at;
     std::uint64_t wanted = MissedCycles::holdsUntil(at, period);
     if (wanted >= stallFrom_ + MissedCycles::longestHold) {
       wanted = stallFrom_ + MissedCycles::longestHold;
       cut_ = true;
-      sender_.store(false);
     }
     if (wanted > until) until_.store(wanted);
   }
-  /// Whether the cycle that begins at `cycleStart` takes nothing.
-  bool holds(std::uint64_t cycleStart) const { return cycleStart <= until_.load(); }
-  /// Whether a paced sender in front of the output is to hand nothing on at `now`: what it hands
-  /// on meanwhile would wait in the port and leave with the rest in the first cycle after the
-  /// wait, faster than its pace and with its pauses gone. A stall cut at its longest holds it no
-  /// more, nor does the next stall that comes within `longestHold` of its end: a server that
-  /// misses cycle after cycle takes what comes as it did, in doubt as it all is, and a send
-  /// that never arrives ends after its go-backs as soon as ever, not after a chunk or two a wait.
-  bool holdsSender(std::uint64_t now) const { return now <= until_.load() && sender_.load(); }
+  /// Whether the cycle that begins at `cycleStart`, `period` long, takes nothing; `waiting` is
+  /// whether something of ours waits in the output to be handed on.
+  bool holds(std::uint64_t cycleStart, std::uint64_t period, bool waiting) {
+    if (cycleStart > until_.load()) return false;
+    if (waiting) held_.fetch_add(period);
+    return true;
+  }
+  /// Whether a paced sender in front of the output is to hand nothing on at `now`.
+  bool holdsSender(std::uint64_t now) const { return now <= until_.load(); }
+  /// How long the output held what waited in it, in all: a cycle held with something waiting
+  /// counts whole.
+  std::uint64_t heldTime() const { return held_.load(); }
 
  private:
   std::atomic<std::uint64_t> until_{0};
   std::uint64_t stallFrom_ = 0;
+  std::uint64_t lastWord_ = 0;
   bool cut_ = false;
-  /// Whether the stall holds the sender in front of the output too (`holdsSender`).
-  std::atomic<bool> sender_{true};
+  std::atomic<std::uint64_t> held_{0};
 };
 
 /// An output's books on a server that hands on what it is sent in cycles and only says, a little

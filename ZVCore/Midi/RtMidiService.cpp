@@ -246,9 +246,10 @@ class JackMidiPort {
     settle();
     if (books_.cutOff()) throw closeBooks(notConnected());
     const CycleBooks::Told told = books_.tell();
-    if (told.doubted > 0) return {0, static_cast<std::size_t>(told.doubted)};
+    const std::chrono::microseconds held(hold_.heldTime());
+    if (told.doubted > 0) return {0, static_cast<std::size_t>(told.doubted), held};
     if (told.waiting > 0 && gone_.load()) throw closeBooks(MidiServiceError("the JACK server has gone"));
-    return {static_cast<std::size_t>(told.waiting), 0};
+    return {static_cast<std::size_t>(told.waiting), 0, held};
   }
 
   /// Whether what is sent now would wait for a stall of the server, and then leave at once.
@@ -359,7 +360,7 @@ class JackMidiPort {
     if (connected) port->connectedOnce_ = true;
     if (!connected && !port->connectedOnce_) return 0;
     // What goes again for a stall waits until the stall can no longer take it down.
-    if (port->hold_.holds(cycleStart)) return 0;
+    if (port->hold_.holds(cycleStart, static_cast<jack_time_t>(period), jack_ringbuffer_read_space(queue) > 0)) return 0;
     // Nothing leaves that could not be booked.
     if (jack_ringbuffer_write_space(port->taken_) < sizeof(Taken)) return 0;
     const std::uint64_t discardTo = port->discardTo_.load();

@@ -617,9 +617,10 @@ void RxMidiCommunicator::runWait(double seconds) {
   subcmds_.dequeue();
   frontStarted_ = false;
   const Subcommand* next = subcmds_.front();
-  if (next && std::holds_alternative<Subcommand::AwaitDrain>(next->kind) && sendChannel_ && sendChannel_->heldTicks) {
+  if (next && std::holds_alternative<Subcommand::AwaitDrain>(next->kind) && sendChannel_ && sendChannel_->heldTime) {
     pauseBeforeDrain_ = pause;
-    heldAtPause_ = sendChannel_->heldTicks();
+    pauseFrom_ = cmdQueue_->now();
+    heldAtPause_ = sendChannel_->heldTime();
   }
   cmdQueue_->hold(pause);
   cmdQueue_->postAfter(pause, [weak = weak_from_this()] {
@@ -778,23 +779,28 @@ void RxMidiCommunicator::forgetArrivals() {
 }
 
 void RxMidiCommunicator::passDrain() {
+  // The pause runs from when the destination took the message, alongside its leaving, in time the
+  // output was not held: where the MIDI system held what was to leave meanwhile (at the
+  // destination, or beyond it in the system), the pause ran while the message waited, and the
+  // instrument would get the next one sooner after it than on a quiet day. It runs on until it
+  // has run in full unheld, and looks again then; a send the system never held is as fast as
+  // ever, and one that gives up sends nothing after it.
+  if (pauseBeforeDrain_ > Duration::zero() && !givingUp_ && sendChannel_ && sendChannel_->heldTime) {
+    const Duration unheld = (cmdQueue_->now() - pauseFrom_) - (sendChannel_->heldTime() - heldAtPause_);
+    if (unheld < pauseBeforeDrain_) {
+      const Duration rest = pauseBeforeDrain_ - unheld;
+      frontStarted_ = false;
+      cmdQueue_->hold(rest);
+      cmdQueue_->postAfter(rest, [weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->runNext();
+      });
+      return;
+    }
+  }
+  pauseBeforeDrain_ = Duration::zero();
   if (currentSendCommand_ && tracksArrival_) {
     if (const Subcommand* front = subcmds_.front()) journal_.push_back(Ran{*front});
     trimJournal();
-  }
-  // The pause runs from when the destination took the message, alongside its leaving. Where the
-  // MIDI system held the destination meanwhile, the pause ran out while the message waited, and
-  // the instrument would get the next one right after it: it runs again in full from now, after
-  // the message's last chunk. A send the system never held is as fast as ever.
-  const Duration pause = std::exchange(pauseBeforeDrain_, Duration::zero());
-  if (pause > Duration::zero() && sendChannel_ && sendChannel_->heldTicks && sendChannel_->heldTicks() != heldAtPause_) {
-    subcmds_.dequeue();
-    frontStarted_ = false;
-    cmdQueue_->hold(pause);
-    cmdQueue_->postAfter(pause, [weak = weak_from_this()] {
-      if (auto self = weak.lock()) self->runNext();
-    });
-    return;
   }
   advance();
 }

@@ -228,7 +228,8 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void goBack(std::uint64_t serial);
   /// Nothing of the send in progress is followed for its arrival any more.
   void forgetArrivals();
-  /// The drain at the front is over: it goes into the journal of the send, and the next step runs.
+  /// The drain at the front is over, once the pause before it has run in time the destination
+  /// was not held: it goes into the journal of the send, and the next step runs.
   void passDrain();
   /// What the sheet says of a send's objects when it ends, for `cause`, before all of them arrived.
   std::string unitsReport(const std::string& cause) const;
@@ -435,10 +436,12 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Whether the front step has been started; a waiting step started twice would forget
   /// what its reply has already brought.
   bool frontStarted_ = false;
-  /// The pause that runs while its message leaves, and the destination's held ticks when it
-  /// began: a pause the destination's hold took up runs again once the message has left.
+  /// The pause that runs while its message leaves, when it began and how long the destination
+  /// had been held by then: a pause runs on, once the message has left, for as long as a hold
+  /// kept what was to leave meanwhile.
   Duration pauseBeforeDrain_{};
-  std::uint64_t heldAtPause_ = 0;
+  TimePoint pauseFrom_{};
+  Duration heldAtPause_{};
   /// The bytes the command in progress has moved (sent, or received for a fetch) and moves in all.
   std::int64_t completedBytes_ = 0;
   std::int64_t expectedBytes_ = 0;

@@ -86,7 +86,7 @@ struct ZVMidiDestination::Core {
     // the hold (since its last cycle, about a chunk) may leave with the first chunk after it.
     if (holds) {
       if (holds()) {
-        heldTicks.fetch_add(1);
+        heldFor.fetch_add(currentPeriod().count());
       } else {
         std::lock_guard lock(queueMutex);
         chunk = nextChunk(chunkSizeOf(pace.load()), shares);
@@ -129,6 +129,11 @@ struct ZVMidiDestination::Core {
         fail(e.what(), false);
         return;
       }
+      // Only what is not yet known to have arrived can have waited in the system. A port made
+      // anew tells from nothing.
+      const Duration::rep told = std::chrono::duration_cast<Duration>(backlog.held).count();
+      systemHeld.fetch_add(told >= systemHeldTold ? told - systemHeldTold : told);
+      systemHeldTold = told;
     }
     std::vector<ZVMidiArrival> told;
     bool stillHeld = false;
@@ -411,8 +416,12 @@ struct ZVMidiDestination::Core {
   Entry* inProgressEntry = nullptr;
   std::function<MidiService::Backlog()> queuedCheck;
   std::function<bool()> holdCheck;
-  /// The ticks that cut nothing while something waited, the system holding.
-  std::atomic<std::uint64_t> heldTicks{0};
+  /// The time of the ticks that cut nothing while something waited, the system holding, and the
+  /// time the system held what was handed on, as it last told.
+  std::atomic<Duration::rep> heldFor{0};
+  std::atomic<Duration::rep> systemHeld{0};
+  /// What the system told last (the timer's own).
+  Duration::rep systemHeldTold = 0;
 
   std::mutex timerMutex;
   Disposable timerHandle;
@@ -473,9 +482,9 @@ ZVMidiSendChannel ZVMidiDestination::sendChannel(std::uint64_t owner) const {
     if (at == 0) return std::nullopt;
     return TimePoint(Duration(at));
   };
-  channel.heldTicks = [weak]() -> std::uint64_t {
+  channel.heldTime = [weak]() -> Duration {
     auto core = weak.lock();
-    return core ? core->heldTicks.load() : 0;
+    return core ? Duration(core->heldFor.load() + core->systemHeld.load()) : Duration::zero();
   };
   return channel;
 }

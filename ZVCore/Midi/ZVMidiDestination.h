@@ -68,10 +68,11 @@ struct ZVMidiSendChannel {
   /// where it cannot tell. A port shared with other modules may carry theirs for long while the
   /// owner's wait behind them: it is busy, not stalled.
   std::function<std::optional<TimePoint>()> lastChunk;
-  /// How many ticks the destination has let go by with something to send, the system holding
-  /// what it would hand on (`setHoldCheck`); absent where it cannot tell. A pause that ran while
-  /// it grew ran while the owner's bytes waited, not after them.
-  std::function<std::uint64_t()> heldTicks;
+  /// How long, in all, what was to leave waited while the system held the destination
+  /// (`setHoldCheck`): the ticks it let go by with something to send, and the time what it had
+  /// handed on waited in the system, as the system last told (`setQueuedCheck`); absent where it
+  /// cannot tell. A pause that ran while it grew ran while bytes waited, not after them.
+  std::function<Duration()> heldTime;
 };
 
 /// The paced sender of one MIDI destination. Instruments lose data that arrives faster than

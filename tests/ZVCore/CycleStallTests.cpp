@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ struct CycleServer {
   /// What reached the instrument's cable, and which of its bytes were lost on the way.
   Bytes wire;
   std::vector<bool> lost;
+  /// The start of the cycle each byte of `wire` left in.
+  std::vector<std::uint64_t> leftIn;
   /// What the process and notification threads booked and the books have not read yet.
   std::vector<std::uint64_t> words;
   std::vector<CycleBooks::Taken> took;
@@ -76,18 +79,20 @@ struct CycleServer {
   MidiService::Backlog backlog() {
     settle();
     const CycleBooks::Told told = books.tell();
-    if (told.doubted > 0) return {0, static_cast<std::size_t>(told.doubted)};
-    return {static_cast<std::size_t>(told.waiting), 0};
+    const std::chrono::microseconds held(hold.heldTime());
+    if (told.doubted > 0) return {0, static_cast<std::size_t>(told.doubted), held};
+    return {static_cast<std::size_t>(told.waiting), 0, held};
   }
   /// One cycle of ours, which runs a little after the cycle began.
   void cycle(std::uint64_t start) {
     lastRanAt = start + 150;
     lastCycleStart = start;
-    if (queue.empty() || hold.holds(start)) return;
+    if (hold.holds(start, period, !queue.empty()) || queue.empty()) return;
     const bool lose = std::any_of(lossy.begin(), lossy.end(),
                                   [start](const auto& range) { return start >= range.first && start <= range.second; });
     wire.insert(wire.end(), queue.begin(), queue.end());
     lost.resize(wire.size(), lose);
+    leftIn.resize(wire.size(), start);
     taken += queue.size();
     took.push_back(CycleBooks::Taken{true, taken, start, period});
     queue.clear();
@@ -111,46 +116,54 @@ struct Stall {
   int words = 3;
 };
 
-struct CycleStallFixture : ::testing::Test {
+/// The paced sender of a destination in front of the server, on a virtual clock of its own.
+struct Rig {
+  explicit Rig(int frames) : server(scheduler, periodOf(frames)) {
+    destination.output().subscribe([this](const Bytes& chunk) { server.send(chunk); }).disposed(bag);
+    destination.setQueuedCheck([this] { return server.backlog(); });
+    destination.setHoldCheck([this] { return server.hold.holdsSender(server.now()); });
+  }
+
   VirtualScheduler scheduler;
   ZVMidiDestination destination{scheduler.executor("timer")};
-  std::unique_ptr<CycleServer> server;
+  CycleServer server;
   DisposeBag bag;
-
-  void SetUp() override {
-    destination.output().subscribe([this](const Bytes& chunk) { server->send(chunk); }).disposed(bag);
-    destination.setQueuedCheck([this] { return server->backlog(); });
-    destination.setHoldCheck([this] { return server->hold.holdsSender(server->now()); });
-    destination.setHoldCheck([this] { return server->hold.holdsSender(server->now()); });
-  }
-  void start(int frames) { server = std::make_unique<CycleServer>(scheduler, periodOf(frames)); }
 
   /// Runs the server's cycles and the stalls' words (their times counted from now) until
   /// `module` ends `job`, or `limit` has gone.
   std::optional<std::string> runUntilEnd(Module& module, std::uint64_t job, const std::vector<Stall>& stalls, Duration limit) {
-    const std::uint64_t base = server->now();
+    const std::uint64_t base = server.now();
     std::vector<std::uint64_t> words;
     for (const Stall& s : stalls) {
-      server->lossy.emplace_back(base + s.at - server->period, base + s.at + s.length);
-      for (int k = 0; k < s.words; ++k) words.push_back(base + s.at + static_cast<std::uint64_t>(k + 1) * server->period + 2'000);
+      server.lossy.emplace_back(base + s.at - server.period, base + s.at + s.length);
+      for (int k = 0; k < s.words; ++k) words.push_back(base + s.at + static_cast<std::uint64_t>(k + 1) * server.period + 2'000);
     }
     std::sort(words.begin(), words.end());
-    const std::uint64_t end = server->now() +
+    const std::uint64_t end = server.now() +
                               static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(limit).count());
-    std::uint64_t nextCycle = (server->now() / server->period + 1) * server->period;
+    std::uint64_t nextCycle = (server.now() / server.period + 1) * server.period;
     auto word = words.begin();
-    while (!module.end(job) && server->now() < end) {
+    while (!module.end(job) && server.now() < end) {
       const bool isWord = word != words.end() && *word < nextCycle;
       const std::uint64_t at = isWord ? *word : nextCycle;
       scheduler.advanceTo(TimePoint{} + std::chrono::microseconds(at - CycleServer::origin));
       if (isWord) {
-        server->word(*word++);
+        server.word(*word++);
       } else {
-        server->cycle(at);
-        nextCycle += server->period;
+        server.cycle(at);
+        nextCycle += server.period;
       }
     }
     return module.end(job);
+  }
+};
+
+struct CycleStallFixture : ::testing::Test {
+  std::unique_ptr<Rig> rig;
+
+  void start(int frames) {
+    rig.reset();
+    rig = std::make_unique<Rig>(frames);
   }
 };
 
@@ -211,6 +224,99 @@ Command overlays(int objects, int keys) {
   return ::testing::AssertionSuccess();
 }
 
+/// What the cycles carried to the instrument came no faster than the destination's pace: from
+/// one cycle to a later one, no more than the chunks cut from a cycle before the first to the
+/// last, and one chunk more.
+::testing::AssertionResult atThePace(const CycleServer& server, const ZVMidiDestination& destination) {
+  std::vector<std::pair<std::uint64_t, std::size_t>> cycles;
+  for (const std::uint64_t at : server.leftIn) {
+    if (cycles.empty() || cycles.back().first != at) cycles.emplace_back(at, 0);
+    ++cycles.back().second;
+  }
+  const auto tick = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(destination.period()).count());
+  for (std::size_t i = 0; i < cycles.size(); ++i) {
+    std::size_t bytes = 0;
+    for (std::size_t j = i; j < cycles.size(); ++j) {
+      bytes += cycles[j].second;
+      const std::uint64_t chunks = (cycles[j].first - cycles[i].first + server.period) / tick + 2;
+      if (bytes > destination.chunkSize() * chunks)
+        return ::testing::AssertionFailure() << bytes << " bytes in the cycles from " << (cycles[i].first - CycleServer::origin) / 1000
+                                             << " to " << (cycles[j].first - CycleServer::origin) / 1000 << " ms";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+/// A bank of `slots` programs as a DW-8000 takes it: each slot an object of its own, the dump of
+/// its program (57 bytes), 100 ms, the write request that stores it into the slot (7 bytes), 100 ms.
+Command dumpsAndStores(int slots) {
+  std::vector<std::pair<MidiMessage, double>> messages;
+  std::vector<int> units;
+  for (int slot = 0; slot < slots; ++slot) {
+    messages.emplace_back(message(2 * slot, 57), 0.1);
+    messages.emplace_back(message(2 * slot + 1, 7), 0.1);
+    units.push_back(static_cast<int>(messages.size()));
+  }
+  Command command = Command::sendMulti(std::move(messages));
+  command.job = RxMidi::newSendJob();
+  command.units = std::make_shared<const std::vector<int>>(std::move(units));
+  return command;
+}
+
+/// What the instrument made of the dumps and stores of such a bank: a store writes the program
+/// of the dump before it into its slot, unless that dump did not arrive whole.
+struct Stores {
+  /// Stores that left in the cycle of the dump before them, or after a dump of another slot or
+  /// one that did not arrive whole.
+  int shared = 0;
+  int foreign = 0;
+  /// The least time from the cycle of a dump's last byte to that of its store's first.
+  std::uint64_t leastGap = UINT64_MAX;
+  /// By slot, the time from its own dump to its last store; absent where the last store wrote
+  /// another slot's program or a broken one.
+  std::map<int, std::optional<std::uint64_t>> last;
+
+  /// Every one of `slots` slots holds its own program, stored at least `gap` after its dump.
+  bool allStored(int slots, std::uint64_t gap) const {
+    if (static_cast<int>(last.size()) != slots) return false;
+    return std::all_of(last.begin(), last.end(), [gap](const auto& s) { return s.second && *s.second >= gap; });
+  }
+};
+
+Stores storesOf(const CycleServer& server) {
+  struct Seen {
+    int k = 0;
+    std::size_t size = 0;
+    bool whole = true;
+    std::uint64_t first = 0, last = 0;
+  };
+  Stores stores;
+  std::optional<Seen> dump;
+  const Bytes& wire = server.wire;
+  for (std::size_t b = 0; b < wire.size(); ++b) {
+    if (wire[b] != 0xF0) continue;
+    std::size_t e = b;
+    while (e < wire.size() && wire[e] != 0xF7) ++e;
+    if (e == wire.size()) break;
+    Seen seen{(wire[b + 2] << 7) | wire[b + 3], e - b + 1, true, server.leftIn[b], server.leftIn[e]};
+    for (std::size_t k = b; k <= e; ++k) seen.whole = seen.whole && !server.lost[k];
+    b = e;
+    if (seen.size == 57) dump = seen;
+    if (seen.size != 7 || !seen.whole) continue;
+    const int slot = seen.k / 2;
+    if (!dump || !dump->whole || dump->k != seen.k - 1) {
+      ++stores.foreign;
+      stores.last[slot] = std::nullopt;
+      continue;
+    }
+    const std::uint64_t gap = seen.first - dump->last;
+    if (gap == 0) ++stores.shared;
+    stores.leastGap = std::min(stores.leastGap, gap);
+    stores.last[slot] = gap;
+  }
+  return stores;
+}
+
 }  // namespace
 
 // One stall told as the JACK port is told of it (several words a cycle apart, the cycles after
@@ -227,13 +333,14 @@ TEST_F(CycleStallFixture, OneStallGoesBackOnce) {
                         Case{2048, 52, {400'000, 60'000, 2}}}) {
     SCOPED_TRACE(std::to_string(c.frames) + " frames, " + std::to_string(c.messages) + " messages");
     start(c.frames);
-    Module module(scheduler, "rx " + std::to_string(c.frames) + " " + std::to_string(c.messages), destination, 7);
+    Module module(rig->scheduler, "rx " + std::to_string(c.frames) + " " + std::to_string(c.messages), rig->destination, 7);
     const Command send = object(c.messages);
     module.commands.onNext(send);
-    EXPECT_EQ(runUntilEnd(module, send.job, {c.stall}, 20s), "complete");
-    EXPECT_EQ(server->wordsTold, c.stall.words);
+    EXPECT_EQ(rig->runUntilEnd(module, send.job, {c.stall}, 20s), "complete");
+    EXPECT_EQ(rig->server.wordsTold, c.stall.words);
     EXPECT_EQ(module.runner->goBacks(), 1u);
-    EXPECT_TRUE(arrivedInOrder(send, server->received()));
+    EXPECT_TRUE(arrivedInOrder(send, rig->server.received()));
+    EXPECT_TRUE(atThePace(rig->server, rig->destination));
   }
 }
 
@@ -255,37 +362,137 @@ TEST_F(CycleStallFixture, ObjectsShorterThanTheGapBetweenStallsGetThrough) {
        {Case{256, 19, 190 * periodOf(256), {300'000, 30'000, 3}}, Case{2048, 15, 23 * periodOf(2048), {300'000, 60'000, 2}}}) {
     SCOPED_TRACE(std::to_string(c.frames) + " frames");
     start(c.frames);
-    Module module(scheduler, "rx bank " + std::to_string(c.frames), destination, 7);
+    Module module(rig->scheduler, "rx bank " + std::to_string(c.frames), rig->destination, 7);
     const Command send = overlays(4, c.keys);
     std::vector<Stall> stalls;
     for (std::uint64_t at = c.stall.at; at < 60'000'000; at += c.every) stalls.push_back(Stall{at, c.stall.length, c.stall.words});
     module.commands.onNext(send);
-    const auto began = scheduler.elapsed();
-    EXPECT_EQ(runUntilEnd(module, send.job, stalls, 60s), "complete");
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(scheduler.elapsed() - began).count();
+    const auto began = rig->scheduler.elapsed();
+    EXPECT_EQ(rig->runUntilEnd(module, send.job, stalls, 60s), "complete");
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(rig->scheduler.elapsed() - began).count();
     const auto during = static_cast<std::uint64_t>(
         std::count_if(stalls.begin(), stalls.end(), [&](const Stall& s) { return s.at < static_cast<std::uint64_t>(took); }));
     EXPECT_LE(module.runner->goBacks(), during);
-    EXPECT_TRUE(arrivedInOrder(send, server->received()));
+    EXPECT_TRUE(arrivedInOrder(send, rig->server.received()));
+    EXPECT_TRUE(atThePace(rig->server, rig->destination));
   }
 }
 
-// A server that misses cycle after cycle still takes what is sent: each wait for a stall is cut at
-// its longest, and a send whose object never arrives gives up after its first try and 32 go-backs,
-// one for each such wait, saying why.
+// A server that misses cycle after cycle still takes what is sent: the wait for the stall is cut
+// at its longest, what follows leaves at the sender's pace, in doubt as it all is, and a send whose
+// object never arrives gives up after its first try and 32 go-backs, saying why, in the time its
+// tries take.
 TEST_F(CycleStallFixture, AServerThatMissesEveryCycleEndsTheSendAfterItsGoBacks) {
   start(256);
-  Module module(scheduler, "rx every cycle", destination, 7);
+  Module module(rig->scheduler, "rx every cycle", rig->destination, 7);
   const Command send = object(1);
   module.commands.onNext(send);
-  const auto began = scheduler.elapsed();
-  const auto end = runUntilEnd(module, send.job, {Stall{10'000, 60'000'000, 60'000'000 / 5'333}}, 60s);
+  const auto began = rig->scheduler.elapsed();
+  const auto end = rig->runUntilEnd(module, send.job, {Stall{10'000, 60'000'000, 60'000'000 / 5'333}}, 60s);
   ASSERT_TRUE(end);
   EXPECT_NE(end->find(RxMidiCommunicator::unsureDestination), std::string::npos) << *end;
   EXPECT_EQ(module.runner->goBacks(), static_cast<std::uint64_t>(RxMidiCommunicator::maxGoBacks));
-  const auto seconds = std::chrono::duration<double>(scheduler.elapsed() - began).count();
-  EXPECT_GT(seconds, 32 * MissedCycles::longestHold / 1e6) << "a go-back for each wait of its longest";
-  EXPECT_LT(seconds, 36 * MissedCycles::longestHold / 1e6);
+  const auto seconds = std::chrono::duration<double>(rig->scheduler.elapsed() - began).count();
+  // Each try is the single at the pace, 267 bytes in nine ticks, and the word that puts it in doubt.
+  const double tries = (RxMidiCommunicator::maxGoBacks + 1) * 0.12;
+  EXPECT_GT(seconds, MissedCycles::longestHold / 1e6 + tries / 2);
+  EXPECT_LT(seconds, MissedCycles::longestHold / 1e6 + tries);
+  EXPECT_TRUE(atThePace(rig->server, rig->destination));
+}
+
+/// The least time from a dump's cycle to its store's on a quiet server of `frames` frames, the
+/// bank of `slots` beginning at 40 places among the cycles and the sender's ticks; and the longest
+/// the bank took.
+std::pair<std::uint64_t, Duration> quietGap(int frames, int slots) {
+  std::uint64_t least = UINT64_MAX;
+  Duration longest{};
+  for (int phase = 0; phase < 40; ++phase) {
+    Rig rig(frames);
+    rig.scheduler.advanceBy(std::chrono::microseconds(phase * rig.server.period / 40 + phase * 256));
+    Module module(rig.scheduler, "rx", rig.destination, 7);
+    const Command send = dumpsAndStores(slots);
+    module.commands.onNext(send);
+    const Duration began = rig.scheduler.elapsed();
+    EXPECT_EQ(rig.runUntilEnd(module, send.job, {}, 10s), "complete");
+    longest = std::max(longest, rig.scheduler.elapsed() - began);
+    const Stores stores = storesOf(rig.server);
+    EXPECT_TRUE(stores.allStored(slots, 1));
+    least = std::min(least, stores.leastGap);
+  }
+  return {least, longest};
+}
+
+// A stall never takes away the pause between a DW-8000's dump and the store after it: placed at
+// every moment of a bank, at 256, 1,024 and 2048 frames, no store leaves in its dump's cycle or
+// sooner after it than on a quiet server of the same period, what leaves keeps the pace, and the
+// bank ends complete with every slot holding its own program.
+TEST(CycleStall, AStallNeverShortensThePauseBetweenADumpAndItsStore) {
+  constexpr int slots = 6;
+  constexpr int phases = 800;
+  struct Case {
+    int frames;
+    Stall stall;
+  };
+  for (const Case& c : {Case{256, {0, 30'000, 3}}, Case{1024, {0, 30'000, 2}}, Case{2048, {0, 60'000, 2}}}) {
+    SCOPED_TRACE(std::to_string(c.frames) + " frames");
+    const auto [quiet, bankTime] = quietGap(c.frames, slots);
+    ASSERT_GT(quiet, 0u);
+    const auto span = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(bankTime).count());
+    std::map<std::string, std::pair<int, std::string>> faults;
+    for (int phase = 0; phase < phases; ++phase) {
+      Rig rig(c.frames);
+      Module module(rig.scheduler, "rx", rig.destination, 7);
+      const Command send = dumpsAndStores(slots);
+      module.commands.onNext(send);
+      Stall stall = c.stall;
+      stall.at = rig.server.period + span * static_cast<std::uint64_t>(phase) / phases;
+      const auto end = rig.runUntilEnd(module, send.job, {stall}, 20s);
+      const Stores stores = storesOf(rig.server);
+      const std::string at = "a stall at " + std::to_string(stall.at / 1000) + " ms";
+      const auto fault = [&](const std::string& what, bool is, const std::string& seen) {
+        if (!is) return;
+        auto& [count, first] = faults[what];
+        if (count++ == 0) first = at + ": " + seen;
+      };
+      fault("a store in its dump's cycle", stores.shared > 0, std::to_string(stores.shared) + " such stores");
+      fault("a store sooner after its dump than on a quiet server", stores.leastGap < quiet,
+            std::to_string(stores.leastGap / 1000) + " ms against " + std::to_string(quiet / 1000));
+      fault("an end other than complete", end != "complete", end.value_or("none"));
+      fault("a slot without its own program", !stores.allStored(slots, quiet), std::to_string(stores.foreign) + " foreign stores");
+      const auto pace = atThePace(rig.server, rig.destination);
+      fault("bytes faster than the pace", !pace, pace.message());
+    }
+    for (const auto& [what, seen] : faults)
+      ADD_FAILURE() << what << ": " << seen.first << " of " << phases << " phases, first " << seen.second;
+  }
+}
+
+// A server that misses every cycle for seconds in the middle of such a bank: no store leaves in its
+// dump's cycle or sooner after it than on a quiet server, what leaves keeps the pace, and the bank
+// ends complete only with every slot holding its own program; else it gives up, saying why.
+TEST(CycleStall, AServerThatMissesEveryCycleForSecondsNeverShortensAPause) {
+  constexpr int slots = 6;
+  for (const int frames : {256, 2048}) {
+    const std::uint64_t quiet = quietGap(frames, slots).first;
+    for (const std::uint64_t at : {300'000u, 420'000u, 530'000u}) {
+      SCOPED_TRACE(std::to_string(frames) + " frames, from " + std::to_string(at / 1000) + " ms");
+      Rig rig(frames);
+      Module module(rig.scheduler, "rx", rig.destination, 7);
+      const Command send = dumpsAndStores(slots);
+      module.commands.onNext(send);
+      const auto end = rig.runUntilEnd(module, send.job, {Stall{at, 8'000'000, static_cast<int>(8'000'000 / rig.server.period)}}, 60s);
+      const Stores stores = storesOf(rig.server);
+      ASSERT_TRUE(end);
+      EXPECT_EQ(stores.shared, 0);
+      EXPECT_GE(stores.leastGap, quiet);
+      EXPECT_TRUE(atThePace(rig.server, rig.destination));
+      if (*end == "complete") {
+        EXPECT_TRUE(stores.allStored(slots, quiet));
+      } else {
+        EXPECT_NE(end->find(RxMidiCommunicator::unsureDestination), std::string::npos) << *end;
+      }
+    }
+  }
 }
 
 }  // namespace CycleStallTests

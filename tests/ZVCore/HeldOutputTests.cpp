@@ -91,9 +91,9 @@ struct HeldOutputFixture : ::testing::Test {
 
 // The output is held for a while in the middle of a send: while it is, nothing leaves the sender,
 // and what then reaches the instrument comes at the sender's pace, never faster than a chunk a
-// period beyond one chunk (what the port may already hold when the hold begins). A pause after a
-// message the hold kept waiting is kept in full from that message's last byte to the next one's
-// first; any other is kept as a send without a hold keeps it (it runs while its message leaves).
+// period beyond one chunk (what the port may already hold when the hold begins). Every pause is
+// kept as a send without a hold keeps it: it runs while its message leaves, in time the output
+// was not held, so that a hold never brings the next message sooner after the one before.
 TEST_F(HeldOutputFixture, AHoldKeepsThePaceAndThePausesOfASend) {
   struct Case {
     const char* name;
@@ -155,10 +155,10 @@ TEST_F(HeldOutputFixture, AHoldKeepsThePaceAndThePausesOfASend) {
       const Duration last = timeOfByte(end - 1), next = timeOfByte(end);
       const bool held = handed[k].first < holdTo && last >= holdFrom;
       const Duration wanted = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(pause));
-      // Without a hold the pause runs from when the sender took the message, while it leaves.
+      // The pause runs from when the sender took the message, while it leaves.
       const auto ticks = static_cast<std::int64_t>((size + chunk - 1) / chunk + 1);
-      const Duration least = held ? wanted : wanted - ticks * period;
-      EXPECT_GE(next - last, least) << "after message " << k << (held ? ", held" : "") << ": " << (next - last) / 1us << " us";
+      EXPECT_GE(next - last, wanted - ticks * period)
+          << "after message " << k << (held ? ", held" : "") << ": " << (next - last) / 1us << " us";
     }
   }
 }
