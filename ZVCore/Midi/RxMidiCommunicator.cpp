@@ -126,9 +126,29 @@ void RxMidiCommunicator::flushDestination() {
 }
 
 void RxMidiCommunicator::post(void (RxMidiCommunicator::*member)()) {
+  if (member == &RxMidiCommunicator::runNext) {
+    postRunNext(Duration::zero());
+    return;
+  }
   cmdQueue_->post([weak = weak_from_this(), member] {
     if (auto self = weak.lock()) (self.get()->*member)();
   });
+}
+
+void RxMidiCommunicator::postRunNext(Duration delay) {
+  // Every step is queued here: one on its way takes the place of one a cancel held back.
+  heldBack_ = false;
+  cmdQueue_->postAfter(delay, [weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->runNext();
+  });
+}
+
+void RxMidiCommunicator::resumeAfterCancel() {
+  // What the cancel left at the front (the wait for a message on its way to leave, a send's end,
+  // the next command) runs as if no cancel had come between. Every way a cancel ends leads here,
+  // whatever the runner was deciding when it was asked for.
+  if (closed_ || cancelsPending_.load() > 0 || !std::exchange(heldBack_, false)) return;
+  runNext();
 }
 
 // ---- On the runner's executor ----
@@ -295,8 +315,11 @@ void RxMidiCommunicator::expand(const Command& command) {
 }
 
 void RxMidiCommunicator::runNext() {
-  // The cancel asked for runs next; it runs what is left afterwards.
-  if (cancelsPending_.load() > 0) return;
+  // The cancel asked for runs next; the step held back here runs once it has.
+  if (cancelsPending_.load() > 0) {
+    heldBack_ = true;
+    return;
+  }
   const Subcommand* front = subcmds_.front();
   if (!front) {
     if (fetchHandler_) fetchHandler_->resetAwaited();
@@ -617,9 +640,7 @@ void RxMidiCommunicator::runWait(double seconds) {
     heldAtPause_ = sendChannel_->heldTicks();
   }
   cmdQueue_->hold(pause);
-  cmdQueue_->postAfter(pause, [weak = weak_from_this()] {
-    if (auto self = weak.lock()) self->runNext();
-  });
+  postRunNext(pause);
 }
 
 void RxMidiCommunicator::runSendMsg(const Subcommand& step, const MidiMessage& message) {
@@ -778,9 +799,7 @@ void RxMidiCommunicator::passDrain() {
     subcmds_.dequeue();
     frontStarted_ = false;
     cmdQueue_->hold(pause);
-    cmdQueue_->postAfter(pause, [weak = weak_from_this()] {
-      if (auto self = weak.lock()) self->runNext();
-    });
+    postRunNext(pause);
     return;
   }
   advance();
@@ -1281,9 +1300,15 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
 
 void RxMidiCommunicator::cancelAll() { requestCancel(&RxMidiCommunicator::performCancelAll, true); }
 
-void RxMidiCommunicator::performCancel() { abandon(false); }
+void RxMidiCommunicator::performCancel() {
+  abandon(false);
+  resumeAfterCancel();
+}
 
-void RxMidiCommunicator::performCancelAll() { abandon(true); }
+void RxMidiCommunicator::performCancelAll() {
+  abandon(true);
+  resumeAfterCancel();
+}
 
 void RxMidiCommunicator::cancelSend(std::uint64_t job) {
   if (job == 0) return;
@@ -1291,7 +1316,10 @@ void RxMidiCommunicator::cancelSend(std::uint64_t job) {
   // finishes: nothing to flush.
   ++cancelsPending_;
   cmdQueue_->post([weak = weak_from_this(), job] {
-    if (auto self = weak.lock()) self->performCancelSend(job);
+    auto self = weak.lock();
+    if (!self) return;
+    self->performCancelSend(job);
+    self->resumeAfterCancel();
   });
 }
 
@@ -1360,6 +1388,7 @@ void RxMidiCommunicator::endAll(std::function<void()> done) {
       self->endDone_ = std::move(done);
     }
     self->performEndAll();
+    self->resumeAfterCancel();
   });
 }
 
@@ -1476,9 +1505,7 @@ bool RxMidiCommunicator::waitsForItsPart(const Command& command) {
   // Not a pause of the queue: sent counts, replies and a cancel run meanwhile.
   partWaitUntil_ = due;
   partWaitJob_ = command.job;
-  cmdQueue_->postAfter(due - now, [weak = weak_from_this()] {
-    if (auto self = weak.lock()) self->runNext();
-  });
+  postRunNext(due - now);
   return true;
 }
 
