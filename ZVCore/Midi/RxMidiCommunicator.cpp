@@ -112,6 +112,7 @@ void RxMidiCommunicator::requestCancel(void (RxMidiCommunicator::*perform)(), bo
   // slot holding half the old one, so the cancel lets it finish. Read after the count is
   // raised, as the runner marks a send before it reads the count: one of the two sees the other.
   ++cancelsPending_;
+  if (everything) ++flushingCancels_;
   if (everything || !sendInFlight_.load()) flushDestination();
   post(perform);
 }
@@ -818,8 +819,10 @@ void RxMidiCommunicator::arrived(const ZVMidiArrival& arrival) {
       // Bytes that never left are never counted as sent: the drain does not wait for them.
       // Those of a send that gave up wait only for its message on its way.
       if (ofTheSend && !givingUp_) outstandingBytes_ -= std::min<std::int64_t>(outstandingBytes_, std::max(0, arrival.unsent));
-      // A message of the send that never left, and no cancel dropped it: it did not go whole.
-      if (followed && cancelsPending_.load() == 0 && !givingUp_) {
+      // A message of the send that never left, and no cancel dropped it: it did not go whole. A
+      // cancel or an end that lets the object on its way finish drops none of it, and is no
+      // reason to send the rest of an object that can no longer arrive whole.
+      if (followed && flushingCancels_.load() == 0 && !givingUp_) {
         failSend(currentSendCommand_->job, droppedBytes, Stop::finish);
         return;
       }
@@ -1306,6 +1309,7 @@ void RxMidiCommunicator::performCancel() {
 }
 
 void RxMidiCommunicator::performCancelAll() {
+  --flushingCancels_;
   abandon(true);
   resumeAfterCancel();
 }

@@ -404,6 +404,9 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// A step was held back by a cancel pending, and none has been queued since: the last cancel
   /// to run takes it, or the runner would wait for a task that never comes.
   bool heldBack_ = false;
+  /// Cancels asked for and not yet run that dropped everything the module had queued at the
+  /// destination: a message of a send told dropped meanwhile may be one of theirs.
+  std::atomic<int> flushingCancels_{0};
   PublishSubject<MidiMessage> midiOut_;
   BehaviorSubject<RxMidi::Status> status_{RxMidi::Status::idle()};
   BehaviorSubject<bool> busy_{false};

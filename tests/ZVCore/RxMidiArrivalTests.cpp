@@ -755,8 +755,9 @@ std::optional<std::string> cutMessage(const Bytes& wire) {
 // tick from the one before the give-up to the last of that message, and in each of those at each
 // turn of the tasks the tick starts, before and after the step each of them posts; alone, and
 // right after the musician's Cancel. Every end is done once, as soon as the message on its way has
-// left whole, and nothing else of the send leaves after the give-up. The give-up's causes: the
-// go-back limit, and a message the destination drops.
+// left whole, and nothing else of the send leaves after the give-up, nor after a message the
+// destination dropped, even when the end came first. The give-up's causes: the go-back limit, and
+// a message the destination drops.
 TEST_F(ArrivalFixture, AnEndAskedAtAnyMomentOfAGiveUpIsDoneOnceItsMessageOnItsWayHasLeft) {
   struct Cause {
     const char* name;
@@ -765,13 +766,15 @@ TEST_F(ArrivalFixture, AnEndAskedAtAnyMomentOfAGiveUpIsDoneOnceItsMessageOnItsWa
     std::function<void()> onChunk;
     Duration lag;
     const char* reason;
+    /// A message of the send that must never reach the instrument, whenever the end comes.
+    std::optional<Bytes> never;
   };
   const Cause causes[] = {
       {"the go-back limit", [] { return bank(1, 3, 200, 0.0); },
        [this] {
          if (endsInsideAMessage(system.wire)) system.doubtAll(false);
        },
-       200ms, RxMidiCommunicator::unsureDestination},
+       200ms, RxMidiCommunicator::unsureDestination, std::nullopt},
       {"a message dropped",
        [] {
          Command send = Command::sendMulti(
@@ -779,7 +782,7 @@ TEST_F(ArrivalFixture, AnEndAskedAtAnyMomentOfAGiveUpIsDoneOnceItsMessageOnItsWa
          send.job = RxMidi::newSendJob();
          return send;
        },
-       [] {}, 0ms, RxMidiCommunicator::droppedBytes},
+       [] {}, 0ms, RxMidiCommunicator::droppedBytes, patch(1, 1, 200).bytes()},
   };
   /// When the end is asked: `hops` turns of the tasks after the chunk `atChunk` left (0: as the
   /// send is given), or never.
@@ -870,6 +873,11 @@ TEST_F(ArrivalFixture, AnEndAskedAtAnyMomentOfAGiveUpIsDoneOnceItsMessageOnItsWa
           if (run.gaveUpAt && system.wire.size() != *run.wireAtGiveUp + static_cast<std::size_t>(run.restAtGiveUp))
             problems += " " + std::to_string(system.wire.size()) + " bytes on the wire, not the " + std::to_string(*run.wireAtGiveUp) +
                         " at the give-up and the " + std::to_string(run.restAtGiveUp) + " of the message on its way;";
+          if (cause.never) {
+            const auto received = system.received();
+            if (std::find(received.begin(), received.end(), *cause.never) != received.end())
+              problems += " the message after the one dropped reached the instrument;";
+          }
           if (!run.end) {
             problems += " the send never ended;";
           } else if (run.gaveUpAt && run.end->find(cause.reason) == std::string::npos) {
