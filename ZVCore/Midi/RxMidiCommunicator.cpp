@@ -112,6 +112,7 @@ void RxMidiCommunicator::requestCancel(void (RxMidiCommunicator::*perform)(), bo
   // slot holding half the old one, so the cancel lets it finish. Read after the count is
   // raised, as the runner marks a send before it reads the count: one of the two sees the other.
   ++cancelsPending_;
+  if (everything) ++flushingCancels_;
   if (everything || !sendInFlight_.load()) flushDestination();
   post(perform);
 }
@@ -126,9 +127,29 @@ void RxMidiCommunicator::flushDestination() {
 }
 
 void RxMidiCommunicator::post(void (RxMidiCommunicator::*member)()) {
+  if (member == &RxMidiCommunicator::runNext) {
+    postRunNext(Duration::zero());
+    return;
+  }
   cmdQueue_->post([weak = weak_from_this(), member] {
     if (auto self = weak.lock()) (self.get()->*member)();
   });
+}
+
+void RxMidiCommunicator::postRunNext(Duration delay) {
+  // Every step is queued here: one on its way takes the place of one a cancel held back.
+  heldBack_ = false;
+  cmdQueue_->postAfter(delay, [weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->runNext();
+  });
+}
+
+void RxMidiCommunicator::resumeAfterCancel() {
+  // What the cancel left at the front (the wait for a message on its way to leave, a send's end,
+  // the next command) runs as if no cancel had come between. Every way a cancel ends leads here,
+  // whatever the runner was deciding when it was asked for.
+  if (closed_ || cancelsPending_.load() > 0 || !std::exchange(heldBack_, false)) return;
+  runNext();
 }
 
 // ---- On the runner's executor ----
@@ -299,8 +320,11 @@ void RxMidiCommunicator::expand(const Command& command) {
 }
 
 void RxMidiCommunicator::runNext() {
-  // The cancel asked for runs next; it runs what is left afterwards.
-  if (cancelsPending_.load() > 0) return;
+  // The cancel asked for runs next; the step held back here runs once it has.
+  if (cancelsPending_.load() > 0) {
+    heldBack_ = true;
+    return;
+  }
   const Subcommand* front = subcmds_.front();
   if (!front) {
     if (fetchHandler_) fetchHandler_->resetAwaited();
@@ -623,9 +647,7 @@ void RxMidiCommunicator::runWait(double seconds) {
     heldAtPause_ = sendChannel_->heldTime();
   }
   cmdQueue_->hold(pause);
-  cmdQueue_->postAfter(pause, [weak = weak_from_this()] {
-    if (auto self = weak.lock()) self->runNext();
-  });
+  postRunNext(pause);
 }
 
 void RxMidiCommunicator::runSendMsg(const Subcommand& step, const MidiMessage& message) {
@@ -791,9 +813,7 @@ void RxMidiCommunicator::passDrain() {
       const Duration rest = pauseBeforeDrain_ - unheld;
       frontStarted_ = false;
       cmdQueue_->hold(rest);
-      cmdQueue_->postAfter(rest, [weak = weak_from_this()] {
-        if (auto self = weak.lock()) self->runNext();
-      });
+      postRunNext(rest);
       return;
     }
   }
@@ -820,8 +840,10 @@ void RxMidiCommunicator::arrived(const ZVMidiArrival& arrival) {
       // Bytes that never left are never counted as sent: the drain does not wait for them.
       // Those of a send that gave up wait only for its message on its way.
       if (ofTheSend && !givingUp_) outstandingBytes_ -= std::min<std::int64_t>(outstandingBytes_, std::max(0, arrival.unsent));
-      // A message of the send that never left, and no cancel dropped it: it did not go whole.
-      if (followed && cancelsPending_.load() == 0 && !givingUp_) {
+      // A message of the send that never left, and no cancel dropped it: it did not go whole. A
+      // cancel or an end that lets the object on its way finish drops none of it, and is no
+      // reason to send the rest of an object that can no longer arrive whole.
+      if (followed && flushingCancels_.load() == 0 && !givingUp_) {
         failSend(currentSendCommand_->job, droppedBytes, Stop::finish);
         return;
       }
@@ -1346,9 +1368,16 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
 
 void RxMidiCommunicator::cancelAll() { requestCancel(&RxMidiCommunicator::performCancelAll, true); }
 
-void RxMidiCommunicator::performCancel() { abandon(false); }
+void RxMidiCommunicator::performCancel() {
+  abandon(false);
+  resumeAfterCancel();
+}
 
-void RxMidiCommunicator::performCancelAll() { abandon(true); }
+void RxMidiCommunicator::performCancelAll() {
+  --flushingCancels_;
+  abandon(true);
+  resumeAfterCancel();
+}
 
 void RxMidiCommunicator::cancelSend(std::uint64_t job) {
   if (job == 0) return;
@@ -1356,7 +1385,10 @@ void RxMidiCommunicator::cancelSend(std::uint64_t job) {
   // finishes: nothing to flush.
   ++cancelsPending_;
   cmdQueue_->post([weak = weak_from_this(), job] {
-    if (auto self = weak.lock()) self->performCancelSend(job);
+    auto self = weak.lock();
+    if (!self) return;
+    self->performCancelSend(job);
+    self->resumeAfterCancel();
   });
 }
 
@@ -1425,6 +1457,7 @@ void RxMidiCommunicator::endAll(std::function<void()> done) {
       self->endDone_ = std::move(done);
     }
     self->performEndAll();
+    self->resumeAfterCancel();
   });
 }
 
@@ -1541,9 +1574,7 @@ bool RxMidiCommunicator::waitsForItsPart(const Command& command) {
   // Not a pause of the queue: sent counts, replies and a cancel run meanwhile.
   partWaitUntil_ = due;
   partWaitJob_ = command.job;
-  cmdQueue_->postAfter(due - now, [weak = weak_from_this()] {
-    if (auto self = weak.lock()) self->runNext();
-  });
+  postRunNext(due - now);
   return true;
 }
 

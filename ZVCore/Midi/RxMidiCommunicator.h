@@ -197,6 +197,10 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
 
  private:
   void post(void (RxMidiCommunicator::*member)());
+  /// Runs the next step as a task of its own, `delay` from now.
+  void postRunNext(Duration delay);
+  /// A cancel has run: the step it held back runs now.
+  void resumeAfterCancel();
   void enqueue(const RxMidi::Command& command);
   void expand(const RxMidi::Command& command);
   void runNext();
@@ -427,6 +431,12 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   std::function<void()> flushNow_;
   /// Cancels asked for and not yet run: until they have, the runner takes no step.
   std::atomic<int> cancelsPending_{0};
+  /// A step was held back by a cancel pending, and none has been queued since: the last cancel
+  /// to run takes it, or the runner would wait for a task that never comes.
+  bool heldBack_ = false;
+  /// Cancels asked for and not yet run that dropped everything the module had queued at the
+  /// destination: a message of a send told dropped meanwhile may be one of theirs.
+  std::atomic<int> flushingCancels_{0};
   PublishSubject<MidiMessage> midiOut_;
   BehaviorSubject<RxMidi::Status> status_{RxMidi::Status::idle()};
   BehaviorSubject<bool> busy_{false};

@@ -823,4 +823,176 @@ TEST_F(ArrivalFixture, ASendThatGivesUpWithItsPortHealthyEndsOnceItsMessageOnIts
   system.lag = 30ms;
 }
 
+namespace {
+
+/// Whether the wire ends inside a message: one that is still on its way.
+bool endsInsideAMessage(const Bytes& wire) {
+  const auto start = std::find(wire.rbegin(), wire.rend(), std::uint8_t{0xF0});
+  return start != wire.rend() && std::find(wire.rbegin(), start, std::uint8_t{0xF7}) == start;
+}
+
+/// Where the wire does not hold whole messages one after another, or nothing.
+std::optional<std::string> cutMessage(const Bytes& wire) {
+  std::optional<std::size_t> open;
+  for (std::size_t k = 0; k < wire.size(); ++k) {
+    if (wire[k] == 0xF0) {
+      if (open) return "the message at byte " + std::to_string(*open) + " has no F7";
+      open = k;
+    } else if (wire[k] == 0xF7) {
+      open.reset();
+    }
+  }
+  if (open) return "the last message has only " + std::to_string(wire.size() - *open) + " of its bytes on the wire";
+  return std::nullopt;
+}
+
+}  // namespace
+
+// A send that gives up, the port healthy, with a message on its way, and the module's end (Quit,
+// a switch-off and a removal all ask the runner for it) asked at every moment around it: in each
+// tick from the one before the give-up to the last of that message, and in each of those at each
+// turn of the tasks the tick starts, before and after the step each of them posts; alone, and
+// right after the musician's Cancel. Every end is done once, as soon as the message on its way has
+// left whole, and nothing else of the send leaves after the give-up, nor after a message the
+// destination dropped, even when the end came first. The give-up's causes: the go-back limit, and
+// a message the destination drops.
+TEST_F(ArrivalFixture, AnEndAskedAtAnyMomentOfAGiveUpIsDoneOnceItsMessageOnItsWayHasLeft) {
+  struct Cause {
+    const char* name;
+    std::function<Command()> send;
+    /// The system's word on what it holds, as each chunk leaves, and how late it confirms.
+    std::function<void()> onChunk;
+    Duration lag;
+    const char* reason;
+    /// A message of the send that must never reach the instrument, whenever the end comes.
+    std::optional<Bytes> never;
+  };
+  const Cause causes[] = {
+      {"the go-back limit", [] { return bank(1, 3, 200, 0.0); },
+       [this] {
+         if (endsInsideAMessage(system.wire)) system.doubtAll(false);
+       },
+       200ms, RxMidiCommunicator::unsureDestination, std::nullopt},
+      {"a message dropped",
+       [] {
+         Command send = Command::sendMulti(
+             {{patch(1, 0, 200), 0.0}, {MidiMessage::sysex({0xF0, 0x7D, 0x81, 0xF7}), 0.0}, {patch(1, 1, 200), 0.0}});
+         send.job = RxMidi::newSendJob();
+         return send;
+       },
+       [] {}, 0ms, RxMidiCommunicator::droppedBytes, patch(1, 1, 200).bytes()},
+  };
+  /// When the end is asked: `hops` turns of the tasks after the chunk `atChunk` left (0: as the
+  /// send is given), or never.
+  struct Moment {
+    std::size_t atChunk = 0;
+    int hops = 0;
+    bool canceledFirst = false;
+  };
+  struct Run {
+    std::size_t chunks = 0;
+    std::optional<std::size_t> gaveUpAt, wireAtGiveUp, wireAtDone;
+    int restAtGiveUp = 0;
+    int done = 0;
+    Duration askedToDone{};
+    std::optional<std::string> end;
+  };
+  Executor& asker = scheduler.executor("quit");
+  std::uint64_t owner = 40;
+  for (const Cause& cause : causes) {
+    SCOPED_TRACE(cause.name);
+    system.lag = cause.lag;
+    const auto runOnce = [&](std::optional<Moment> moment) {
+      Run run;
+      ++owner;
+      Module module(scheduler, "rx " + std::to_string(owner), destination, owner);
+      // The give-up asks the destination what is left of the message on its way.
+      ZVMidiSendChannel channel = destination.sendChannel(owner);
+      channel.finish = [&run, &wire = system.wire, finish = channel.finish] {
+        const ZVMidiFinishing left = finish();
+        if (left.rest > 0 && !run.gaveUpAt) {
+          run.gaveUpAt = run.chunks;
+          run.wireAtGiveUp = wire.size();
+          run.restAtGiveUp = left.rest;
+        }
+        return left;
+      };
+      module.runner->setSendChannel(channel);
+      Duration askedAt{};
+      std::function<void(int)> ask = [&](int hops) {
+        if (hops > 0) {
+          asker.post([&ask, hops] { ask(hops - 1); });
+          return;
+        }
+        askedAt = scheduler.elapsed();
+        if (moment->canceledFirst) module.runner->cancel();
+        module.runner->endAll([&] {
+          if (++run.done > 1) return;
+          run.wireAtDone = system.wire.size();
+          run.askedToDone = scheduler.elapsed() - askedAt;
+        });
+      };
+      DisposeBag hooks;
+      destination.output()
+          .subscribe([&](const Bytes&) {
+            ++run.chunks;
+            cause.onChunk();
+            if (moment && run.chunks == moment->atChunk) ask(moment->hops);
+          })
+          .disposed(hooks);
+      const Command send = cause.send();
+      module.commands.onNext(send);
+      if (moment && moment->atChunk == 0) ask(moment->hops);
+      for (int ms = 0; ms < 20000 && run.done == 0 && !(!moment && module.end(send.job)); ++ms) scheduler.advanceBy(1ms);
+      scheduler.advanceBy(1s);
+      run.end = module.end(send.job);
+      return run;
+    };
+
+    const Run alone = runOnce(std::nullopt);
+    ASSERT_TRUE(alone.gaveUpAt) << "the send did not give up with a message on its way";
+    ASSERT_TRUE(alone.end && alone.end->find(cause.reason) != std::string::npos) << alone.end.value_or("never ended");
+    system.clear();
+    int tries = 0;
+    std::vector<std::string> failures;
+    for (std::size_t atChunk = *alone.gaveUpAt - 1; atChunk <= alone.chunks; ++atChunk) {
+      for (int hops = 0; hops <= 4; ++hops) {
+        for (const bool canceledFirst : {false, true}) {
+          ++tries;
+          const Run run = runOnce(Moment{atChunk, hops, canceledFirst});
+          std::string problems;
+          if (run.done != 1) problems += " done " + std::to_string(run.done) + " times;";
+          // The rest of a message of 200 bytes takes a few ticks, and the word on it 200 ms.
+          if (run.done > 0 && run.askedToDone > 500ms)
+            problems += " done only " + std::to_string(run.askedToDone.count() / 1'000'000) + " ms after it was asked;";
+          if (const auto cut = cutMessage(system.wire)) problems += " " + *cut + ";";
+          if (run.wireAtDone && *run.wireAtDone != system.wire.size())
+            problems += " " + std::to_string(system.wire.size() - *run.wireAtDone) + " bytes left after the end was done;";
+          if (run.gaveUpAt && system.wire.size() != *run.wireAtGiveUp + static_cast<std::size_t>(run.restAtGiveUp))
+            problems += " " + std::to_string(system.wire.size()) + " bytes on the wire, not the " + std::to_string(*run.wireAtGiveUp) +
+                        " at the give-up and the " + std::to_string(run.restAtGiveUp) + " of the message on its way;";
+          if (cause.never) {
+            const auto received = system.received();
+            if (std::find(received.begin(), received.end(), *cause.never) != received.end())
+              problems += " the message after the one dropped reached the instrument;";
+          }
+          if (!run.end) {
+            problems += " the send never ended;";
+          } else if (run.gaveUpAt && run.end->find(cause.reason) == std::string::npos) {
+            problems += " it gave up and ended \"" + *run.end + "\";";
+          }
+          if (!problems.empty())
+            failures.push_back("asked at chunk " + std::to_string(atChunk) + " (the give-up's: " + std::to_string(*alone.gaveUpAt) + "), " +
+                               std::to_string(hops) + " turns on" + (canceledFirst ? ", after a Cancel:" : ":") + problems);
+          system.clear();
+        }
+      }
+    }
+    std::string joined;
+    for (const auto& failure : failures) joined += "\n  " + failure;
+    EXPECT_TRUE(failures.empty()) << failures.size() << " of " << tries << " ends go wrong:" << joined;
+  }
+  system.lag = 30ms;
+}
+
 }  // namespace RxMidiArrivalTests

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "ZVCore/Kernel/ThreadExecutor.h"
@@ -75,6 +82,135 @@ TEST(RxMidiThreads, LongSysexThroughAPacedDestinationFinishesWithAllBytesBooked)
   // The runner finished only once the destination had sent every byte.
   EXPECT_EQ(wireBytes, 4104u);
   EXPECT_EQ(wire, sysex);
+}
+
+// A send that gives up with its port healthy (the destination drops one of its messages) while
+// the message before it is on its way, and the module's end asked from another thread 0 to 200 µs
+// after the runner decided to give up: most often within a few µs, where the runner is between
+// its decision and the step it queued, and around the tick in which the rest of that message
+// leaves. Every end is done, once, soon, and the instrument gets whole messages only: that one
+// of every send.
+TEST(RxMidiThreads, AnEndAskedJustAsASendGivesUpIsAlwaysDone) {
+  ThreadExecutor timer("timer");
+  ZVMidiDestination destination(timer);
+  std::mutex mutex;
+  std::condition_variable changed;
+  Bytes wire;
+  DisposeBag bag;
+  destination.output()
+      .subscribe([&](const Bytes& chunk) {
+        std::lock_guard lock(mutex);
+        wire.insert(wire.end(), chunk.begin(), chunk.end());
+      })
+      .disposed(bag);
+  const MidiMessage onItsWay = MidiMessage::sysex({0xF0, 0x7D, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0xF7});
+  const MidiMessage after = MidiMessage::sysex({0xF0, 0x7D, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0xF7});
+  using Clock = std::chrono::steady_clock;
+  constexpr int tries = 400;
+  int gaveUpOnItsWay = 0;
+  int tried = 0;
+  std::vector<std::string> failures;
+  for (int k = 0; k < tries && failures.size() < 3; ++k) {
+    ++tried;
+    // Denser near the decision, where the runner's own steps follow one another within µs.
+    const double share = static_cast<double>(k % 50) / 49.0;
+    const auto delay = std::chrono::nanoseconds(static_cast<std::int64_t>(200'000.0 * share * share));
+    const std::uint64_t owner = static_cast<std::uint64_t>(k) + 1;
+    auto runner = RxMidiCommunicator::create();
+    std::atomic<std::int64_t> gaveUpAt{0};
+    std::atomic<bool> ended{false};
+    std::optional<std::string> reason;
+    int done = 0;
+    DisposeBag tryBag;
+    // The destination's clock starts once the runner has handed it the whole send, at a chunk of
+    // 6 bytes every 100 µs: its first tick begins the first message and tells of the one dropped,
+    // and the rest of the first leaves one tick later.
+    destination.update(1, 6);
+    runner->midiOut()
+        .subscribe([&destination, owner, handed = 0](const MidiMessage& m) mutable {
+          destination.send(m, owner);
+          if (++handed == 3) destination.update(60000, 6);
+        })
+        .disposed(tryBag);
+    runner->status()
+        .subscribe([&](const RxMidi::Status& s) {
+          const auto* failed = std::get_if<RxMidi::Status::Failed>(&s.kind);
+          if (!s.isTerminal()) return;
+          std::lock_guard lock(mutex);
+          if (!reason) reason = failed ? failed->reason : std::string("ended otherwise");
+          ended = true;
+        })
+        .disposed(tryBag);
+    ZVMidiSendChannel channel = destination.sendChannel(owner);
+    channel.finish = [&gaveUpAt, finish = channel.finish] {
+      const ZVMidiFinishing left = finish();
+      if (left.rest > 0 && gaveUpAt.load() == 0) gaveUpAt = Clock::now().time_since_epoch().count();
+      return left;
+    };
+    runner->setSendChannel(channel);
+    RxMidi::Command send = RxMidi::Command::sendMulti({{onItsWay, 0.0}, {MidiMessage::sysex({0xF0, 0x7D, 0x81, 0xF7}), 0.0}, {after, 0.0}});
+    send.job = RxMidi::newSendJob();
+    runner->observeCommands(Observable<RxMidi::Command>::just(send));
+    // The give-up comes with the destination's first tick.
+    const auto waitFrom = Clock::now();
+    while (gaveUpAt.load() == 0 && !ended.load() && Clock::now() - waitFrom < 10s) std::this_thread::yield();
+    if (const std::int64_t at = gaveUpAt.load(); at != 0) {
+      ++gaveUpOnItsWay;
+      const Clock::time_point due = Clock::time_point(Clock::duration(at)) + delay;
+      while (Clock::now() < due) {
+      }
+    }
+    const auto askedAt = Clock::now();
+    runner->endAll([&] {
+      std::lock_guard lock(mutex);
+      ++done;
+      changed.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    const bool inTime = changed.wait_for(lock, 10s, [&] { return done > 0; });
+    const auto took = Clock::now() - askedAt;
+    std::string problems;
+    // The rest of the message takes a tick; a machine kept busy may hold the threads a while.
+    if (!inTime) {
+      problems += " never done;";
+    } else if (took > 2s) {
+      problems += " done late;";
+    }
+    if (done > 1) problems += " done " + std::to_string(done) + " times;";
+    if (!reason || reason->find(RxMidiCommunicator::droppedBytes) == std::string::npos)
+      problems += " the send ended \"" + reason.value_or("never") + "\";";
+    if (!problems.empty()) {
+      failures.push_back("try " + std::to_string(k) + ", asked " + std::to_string(delay.count() / 1000) + " µs after the give-up" +
+                         (gaveUpAt.load() == 0 ? " (none with a message on its way)" : "") + ", done after " +
+                         std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) + " ms:" + problems);
+    }
+    lock.unlock();
+    runner->close();
+  }
+  std::string joined;
+  for (const auto& failure : failures) joined += "\n  " + failure;
+  EXPECT_TRUE(failures.empty()) << failures.size() << " ends went wrong" << (failures.size() >= 3 ? ", the tries stopped there" : "") << ":"
+                                << joined;
+  // Most gave up with the first message on its way; a runner kept from the word on the one dropped
+  // for a tick gives up with it gone whole, or with the next one on its way.
+  EXPECT_GT(gaveUpOnItsWay, tried / 2);
+  // Only whole messages left: each send's first message, and the one after it only where that had
+  // begun to leave before the runner heard of the message dropped between them.
+  std::this_thread::sleep_for(5ms);
+  std::lock_guard lock(mutex);
+  int firsts = 0;
+  std::size_t at = 0;
+  for (; at + 12 <= wire.size(); at += 12) {
+    const Bytes message(wire.begin() + static_cast<std::ptrdiff_t>(at), wire.begin() + static_cast<std::ptrdiff_t>(at + 12));
+    if (message == onItsWay.bytes()) {
+      ++firsts;
+    } else if (message != after.bytes()) {
+      ADD_FAILURE() << "at byte " << at << " the wire holds a message cut short, or another one";
+      break;
+    }
+  }
+  EXPECT_EQ(at, wire.size()) << "the wire ends inside a message";
+  EXPECT_EQ(firsts, tried);
 }
 
 }  // namespace RxMidiThreadTests

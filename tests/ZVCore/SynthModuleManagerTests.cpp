@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
+#include "ZVCore/Midi/ZVMidiDestination.h"
 #include "ZVCore/ModuleManagerFixture.h"
 #include "ZVCore/Modules/LazyModuleProvider.h"
 #include "ZVCore/Modules/SynthModule.h"
@@ -389,6 +393,65 @@ TEST(ModuleManagerSync, OnlyAChangedValueIsReported) {
       EXPECT_EQ(events[0], Manager::Event::iCloudSyncChanged(value));
     }
   }
+}
+
+// A module switched off or removed just as its send gives up (the destination dropped one of its
+// messages while the one before it was on its way): in the tick of the give-up and in the one in
+// which the rest of that message leaves, at each turn of the tasks they start. It leaves the
+// ending modules once that message has left whole, and nothing after it leaves.
+TEST_F(ModuleManagerReducer, AModuleSwitchedOffOrRemovedAsItsSendGivesUpEnds) {
+  start();
+  fake.addDestination("Synth", 85);
+  Executor& asker = clock.executor("asker");
+  Bytes whole{0xF0, 0x7D, 0x01};
+  while (whole.size() < 199) whole.push_back(static_cast<std::uint8_t>(whole.size() & 0x7F));
+  whole.push_back(0xF7);
+  const std::size_t chunks = (whole.size() + ZVMidiDestination::defaultChunkSize - 1) / ZVMidiDestination::defaultChunkSize;
+  std::vector<std::string> failures;
+  int tries = 0;
+  for (const bool removed : {false, true}) {
+    for (const std::size_t atPacket : {std::size_t{1}, chunks}) {
+      for (int hops = 1; hops <= 4; ++hops) {
+        ++tries;
+        const std::string uuid = addFixtures(1)[0];
+        manager->handle(Action::setMidiOut(85, uuid));
+        // Past the editor's start, after which what it is asked to send goes out.
+        clock.advanceBy(std::chrono::seconds(2));
+        const auto module = manager->state().module(uuid);
+        ASSERT_TRUE(module);
+        const std::size_t from = fake.sentPacketCount();
+        std::size_t packets = 0;
+        std::function<void(int)> ask = [&](int left) {
+          if (left > 0) {
+            asker.post([&ask, left] { ask(left - 1); });
+            return;
+          }
+          manager->handle(removed ? Action::removeModule(uuid) : Action::setEnabled(false, uuid));
+        };
+        fake.onDelivered([&](const FakeMidiService::SentPacket&) {
+          if (++packets == atPacket) asker.post([&ask, hops] { ask(hops - 1); });
+        });
+        module->handleMidiCommand({sp::patch}, RxMidi::Command::sendMulti({{MidiMessage::sysex(whole), 0.0},
+                                                                           {MidiMessage::sysex({0xF0, 0x7D, 0x81, 0xF7}), 0.0},
+                                                                           {MidiMessage::sysex({0xF0, 0x7D, 0x02, 0x00, 0xF7}), 0.0}}));
+        for (int ms = 0; ms < 2000 && (packets < atPacket || manager->state().isModuleEnding(uuid)); ++ms) {
+          clock.advanceBy(std::chrono::milliseconds(1));
+        }
+        fake.onDelivered(nullptr);
+        Bytes wire;
+        for (const auto& packet : fake.sentPackets(from)) wire.insert(wire.end(), packet.bytes.begin(), packet.bytes.end());
+        std::string problems;
+        if (manager->state().isModuleEnding(uuid)) problems += " still among the ending modules;";
+        if (wire != whole) problems += " " + std::to_string(wire.size()) + " bytes left, not the message on its way whole;";
+        if (!problems.empty())
+          failures.push_back(std::string(removed ? "removed" : "switched off") + " at packet " + std::to_string(atPacket) + ", " +
+                             std::to_string(hops) + " turns on:" + problems);
+      }
+    }
+  }
+  std::string joined;
+  for (const auto& failure : failures) joined += "\n  " + failure;
+  EXPECT_TRUE(failures.empty()) << failures.size() << " of " << tries << " go wrong:" << joined;
 }
 
 }  // namespace SynthModuleManagerTests
