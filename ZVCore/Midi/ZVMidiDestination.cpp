@@ -95,7 +95,12 @@ struct ZVMidiDestination::Core {
     if (chunk) {
       const int count = static_cast<int>(chunk->size());
       chunkFailed = false;
+      const TimePoint handing = timer.now();
       output.onNext(std::move(*chunk));
+      // A system that kept the tick far longer than a period (the port opened for a send's first
+      // chunk, a server holding its lock) kept what was to leave: a pause that ran meanwhile ran
+      // while the message waited.
+      if (const Duration took = timer.now() - handing; took > currentPeriod()) heldFor.fetch_add(took.count());
       // What did not leave is not counted: a runner waiting for it learns of the failure
       // instead. What did, counts at once: the pace of what follows it runs from here, whatever
       // the system does with it later.

@@ -1550,4 +1550,155 @@ TEST(JackMidi, ASendAfterTheConnectionWentSaysSoAndOneToAPortThatWentSaysItWent)
   EXPECT_EQ(failure([&] { service.send(out, other, note); }), "no such MIDI destination");
 }
 
+/// A monitor that keeps the frame of the server's clock at which each event came, as a MIDI
+/// monitor prints it; every event of ours comes at the start of its cycle.
+class FrameMonitor {
+ public:
+  struct Heard {
+    jack_nframes_t frame = 0;
+    Bytes bytes;
+  };
+  explicit FrameMonitor(const char* name) {
+    client_ = jack_client_open(name, JackNoStartServer, nullptr);
+    if (!client_) return;
+    in_ = jack_port_register(client_, "In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback(client_, &FrameMonitor::process, this);
+    jack_set_xrun_callback(
+        client_,
+        [](void* self) {
+          ++static_cast<FrameMonitor*>(self)->xruns;
+          return 0;
+        },
+        this);
+    period = jack_get_buffer_size(client_);
+    active_ = in_ && jack_activate(client_) == 0;
+  }
+  ~FrameMonitor() {
+    if (!client_) return;
+    if (active_) jack_deactivate(client_);
+    jack_client_close(client_);
+  }
+  FrameMonitor(const FrameMonitor&) = delete;
+  FrameMonitor& operator=(const FrameMonitor&) = delete;
+
+  bool isActive() const { return active_; }
+  Inbox<Heard> heard;
+  std::atomic<int> xruns{0};
+  jack_nframes_t period = 0;
+
+ private:
+  static int process(jack_nframes_t frames, void* self) {
+    auto* monitor = static_cast<FrameMonitor*>(self);
+    void* buffer = jack_port_get_buffer(monitor->in_, frames);
+    const jack_nframes_t start = jack_last_frame_time(monitor->client_);
+    const jack_nframes_t count = jack_midi_get_event_count(buffer);
+    for (jack_nframes_t k = 0; k < count; ++k) {
+      jack_midi_event_t event;
+      // A test's monitor may take a lock here: it is the only client of the test's own.
+      if (jack_midi_event_get(&event, buffer, k) == 0)
+        monitor->heard.add(Heard{start + event.time, Bytes(event.buffer, event.buffer + event.size)});
+    }
+    return 0;
+  }
+
+  jack_client_t* client_ = nullptr;
+  jack_port_t* in_ = nullptr;
+  bool active_ = false;
+};
+
+// A module's first send on a port made for it, a DW-8000's slots (a dump, 100 ms, its store into
+// the slot, 100 ms), at 2048 frames a cycle: the port is opened by the send's first chunk and waits
+// for the server to show its connection before it hands anything on, while the pause after the
+// dump runs. A pause that ran while the dump waited runs on for as long, so the store never comes
+// in its dump's cycle, nor sooner after it than a cycle, as on a port long open. A try in which
+// the server missed a cycle is not judged: it is made again, three times at most.
+TEST(JackMidi, TheFirstSendOnANewPortKeepsThePauseBetweenADumpAndItsStore) {
+  JackServer server(2048);  // declared first: ended last, after every client
+  std::string why;
+  ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  FrameMonitor monitor("Frames");
+  ASSERT_TRUE(monitor.isActive());
+  ASSERT_EQ(monitor.period, 2048u);
+  const auto slot = [](int k, bool store) {
+    Bytes bytes = store ? Bytes{0xF0, 0x42, 0x30, 0x03, 0x11, static_cast<std::uint8_t>(k), 0xF7} : Bytes{0xF0, 0x42, 0x30, 0x03, 0x40};
+    if (!store) {
+      while (bytes.size() < 56) bytes.push_back(static_cast<std::uint8_t>((bytes.size() * 5 + k) & 0x7F));
+      bytes.push_back(0xF7);
+    }
+    return bytes;
+  };
+  std::string tries;
+  bool judged = false;
+  for (int attempt = 1; attempt <= 3 && !judged && !HasFailure(); ++attempt) {
+    monitor.heard.clear();
+    const int xrunsBefore = monitor.xruns.load();
+    {
+      // A service of its own each try: its port to the monitor is made by this send.
+      ::setenv("ZORVANE_MIDI_API", "jack", 1);
+      auto engine = ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>>());
+      Inbox<ZVMidiEngine::Output> outputs;
+      auto following = engine->latest().subscribe([&](const ZVMidiEngine::Output& o) { outputs.add(o); });
+      auto found = outputs.waitFor([](const auto& all) { return named(all.back().state.destinations, "Frames:In") != nullptr; }, 30s);
+      const auto* endpoint = named(found.back().state.destinations, "Frames:In");
+      ASSERT_NE(endpoint, nullptr);
+      const std::int32_t destination = endpoint->id;
+      auto runner = RxMidiCommunicator::create();
+      PublishSubject<RxMidi::Command> commands;
+      runner->observeCommands(commands.asObservable());
+      Inbox<RxMidi::Status> ends;
+      auto statuses = runner->status().subscribe([&](const RxMidi::Status& status) {
+        if (status.isTerminal()) ends.add(status);
+      });
+      engine->handle(ZVMidiEngine::Action::connectToDest(destination, runner->midiOut(), "first-send"));
+      auto connected = outputs.waitFor([](const auto& all) { return all.back().event.template as<Event::DestConnected>() != nullptr; });
+      const auto* made = connected.back().event.as<Event::DestConnected>();
+      ASSERT_NE(made, nullptr);
+      runner->setSendChannel(connected.back().state.sendChannel(destination, "first-send"));
+      std::vector<std::pair<MidiMessage, double>> pairs;
+      std::vector<int> units;
+      for (int k = 0; k < 2; ++k) {
+        pairs.emplace_back(MidiMessage::sysex(slot(k, false)), 0.1);
+        pairs.emplace_back(MidiMessage::sysex(slot(k, true)), 0.1);
+        units.push_back(static_cast<int>(pairs.size()));
+      }
+      RxMidi::Command send = RxMidi::Command::sendMulti(pairs);
+      send.units = std::make_shared<const std::vector<int>>(units);
+      send.job = RxMidi::newSendJob();
+      commands.onNext(send);
+      const auto ended = ends.waitFor([](const auto& all) { return !all.empty(); }, 20s);
+      ASSERT_FALSE(ended.empty()) << "the send did not end";
+      monitor.heard.waitFor([](const auto& all) { return all.size() >= 4; }, 5s);
+      statuses.dispose();
+      made->disposable->dispose();
+      runner.reset();
+      following.dispose();
+    }
+    const int missed = monitor.xruns.load() - xrunsBefore;
+    if (missed > 0) {
+      tries += (tries.empty() ? "" : "; ") + std::to_string(missed) + " cycles missed";
+      continue;
+    }
+    judged = true;
+    // The pieces of each message joined, with the frame its last piece came at.
+    std::vector<FrameMonitor::Heard> messages;
+    bool open = false;
+    for (const auto& piece : monitor.heard.items()) {
+      if (!open) messages.push_back(FrameMonitor::Heard{piece.frame, {}});
+      messages.back().frame = piece.frame;
+      messages.back().bytes.insert(messages.back().bytes.end(), piece.bytes.begin(), piece.bytes.end());
+      open = messages.back().bytes.back() != 0xF7;
+    }
+    ASSERT_EQ(messages.size(), 4u) << "not every message of the two slots came, once";
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE("slot " + std::to_string(k + 1));
+      EXPECT_EQ(messages[2 * k].bytes, slot(k, false));
+      EXPECT_EQ(messages[2 * k + 1].bytes, slot(k, true));
+      // Frames of the server's clock, which may wrap.
+      const jack_nframes_t gap = messages[2 * k + 1].frame - messages[2 * k].frame;
+      EXPECT_GE(gap, monitor.period) << "the store came " << gap << " frames after its dump's last piece, in its cycle";
+    }
+  }
+  if (!judged && !HasFailure()) GTEST_SKIP() << "not judged: in three tries the server missed cycles (" << tries << ")";
+}
+
 }  // namespace JackMidiTests
