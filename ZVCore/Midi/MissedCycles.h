@@ -93,11 +93,6 @@ class CycleHold {
   /// How long the output held what waited in it, in all: a cycle held with something waiting
   /// counts whole.
   std::uint64_t heldTime() const { return held_.load(); }
-  /// A cycle, `period` long, in which the output waits for its first connection: what waits in it
-  /// then waits as through a stall, and counts as held.
-  void waitsForPeer(std::uint64_t period, bool waiting) {
-    if (waiting) held_.fetch_add(period);
-  }
 
  private:
   std::atomic<std::uint64_t> until_{0};

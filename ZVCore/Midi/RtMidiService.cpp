@@ -252,9 +252,8 @@ class JackMidiPort {
     return {static_cast<std::size_t>(told.waiting), 0, held};
   }
 
-  /// Whether what is sent now would wait, for a stall of the server or for the port's first
-  /// connection, and then leave at once.
-  bool holding() const { return !connectedOnce_.load() || hold_.holdsSender(jack_get_time()); }
+  /// Whether what is sent now would wait for a stall of the server, and then leave at once.
+  bool holding() const { return hold_.holdsSender(jack_get_time()); }
 
   /// Closes the client, and the port with it, as soon as the server has gone: JACK's library
   /// frees the clients still open when one is opened again on the server that came back, so
@@ -358,13 +357,8 @@ class JackMidiPort {
     // reaches nobody. A new port waits for its first; one whose connection went drops what
     // waits, which must not reach the peer in part once it is connected again.
     const bool connected = jack_port_connected(port->port_) > 0;
-    if (connected) port->connectedOnce_.store(true);
-    // What waits meanwhile has been waiting since it was handed on: a pause that ran after it
-    // runs on for as long, or the message after it would leave in the same cycle.
-    if (!connected && !port->connectedOnce_.load()) {
-      port->hold_.waitsForPeer(static_cast<jack_time_t>(period), jack_ringbuffer_read_space(queue) > 0);
-      return 0;
-    }
+    if (connected) port->connectedOnce_ = true;
+    if (!connected && !port->connectedOnce_) return 0;
     // What goes again for a stall waits until the stall can no longer take it down.
     if (port->hold_.holds(cycleStart, static_cast<jack_time_t>(period), jack_ringbuffer_read_space(queue) > 0)) return 0;
     // Nothing leaves that could not be booked.
@@ -482,9 +476,9 @@ class JackMidiPort {
   jack_ringbuffer_t* xruns_ = nullptr;
   CycleHold hold_;
   std::atomic<bool> xrunsOverflowed_{false};
-  /// Whether a cycle has shown the connection (set by the process thread, asked by the sender
-  /// too), and the bytes the process thread has taken from the queue.
-  std::atomic<bool> connectedOnce_{false};
+  /// The process thread's own: whether a cycle has shown the connection, and the bytes it has
+  /// taken from the queue.
+  bool connectedOnce_ = false;
   std::uint64_t takenBytes_ = 0;
   jack_ringbuffer_t* queue_ = nullptr;
   std::atomic<bool> stopping_{false};

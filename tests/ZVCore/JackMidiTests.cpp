@@ -1607,11 +1607,11 @@ class FrameMonitor {
 };
 
 // A module's first send on a port made for it, a DW-8000's slots (a dump, 100 ms, its store into
-// the slot, 100 ms), at 2048 frames a cycle: the port is opened by the send's first chunk and waits
-// for the server to show its connection before it hands anything on, while the pause after the
-// dump runs. A pause that ran while the dump waited runs on for as long, so the store never comes
-// in its dump's cycle, nor sooner after it than a cycle, as on a port long open. A try in which
-// the server missed a cycle is not judged: it is made again, three times at most.
+// the slot, 100 ms), at 2048 frames a cycle: the port is opened by the send's first chunk, which
+// keeps the sender's clock as long as the opening takes, while the pause after the dump runs. A
+// pause that ran while the dump waited runs on for as long, so the store never comes in its dump's
+// cycle, nor sooner after it than a cycle, as on a port long open. A try in which the server
+// missed a cycle is not judged: it is made again, three times at most.
 TEST(JackMidi, TheFirstSendOnANewPortKeepsThePauseBetweenADumpAndItsStore) {
   JackServer server(2048);  // declared first: ended last, after every client
   std::string why;
