@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,6 +37,7 @@
 #include "../tests/ZVCore/Helpers/JackTestServer.h"
 #include "ToolMain.h"
 #include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Midi/MissedCycles.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 
@@ -101,20 +103,17 @@ struct Monitor {
       client = nullptr;
     }
   }
-  /// The stalls the server told of from `from` to `to`: its words, those less than two cycles (and
-  /// at least 20 ms) apart counted as one, as a port of the program counts them.
+  /// The stalls the server told of from `from` to `to`, told apart as a port of the program tells
+  /// them: its words less than two cycles (and 20 ms) apart are one, and a server that misses
+  /// cycle after cycle makes one every half second.
   int stalls(jack_time_t from, jack_time_t to) {
     const jack_time_t period = static_cast<jack_time_t>(jack_get_buffer_size(client)) * 1'000'000 / rate;
-    const jack_time_t apart = std::max<jack_time_t>(2 * period, 20'000);
-    std::lock_guard lock(wordsMutex);
-    int stalls = 0;
-    jack_time_t last = 0;
-    for (const jack_time_t at : words) {
-      if (at < from || at > to) continue;
-      if (stalls == 0 || at > last + apart) ++stalls;
-      last = at;
+    std::vector<jack_time_t> told;
+    {
+      std::lock_guard lock(wordsMutex);
+      std::copy_if(words.begin(), words.end(), std::back_inserter(told), [&](jack_time_t at) { return at >= from && at <= to; });
     }
-    return stalls;
+    return CycleHold::stallsOf(told, period);
   }
   ~Monitor() {
     if (!client) return;

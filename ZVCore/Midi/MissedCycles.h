@@ -53,14 +53,17 @@ struct MissedCycles {
 /// (the one that runs the cycles).
 class CycleHold {
  public:
-  void word(std::uint64_t at, std::uint64_t period) {
+  /// Told that a cycle went wrong at `at`; answers whether the word begins a stall.
+  bool word(std::uint64_t at, std::uint64_t period) {
     const std::uint64_t until = until_.load();
+    bool begins = false;
     if (at > until) {
       // After a wait at its longest a cycle goes at least, in doubt as it may be.
-      if (cut_ && at <= until + 2 * std::max<std::uint64_t>(period, 1)) return;
+      if (cut_ && at <= until + 2 * std::max<std::uint64_t>(period, 1)) return false;
       sender_.store(!cut_ || at > until + MissedCycles::longestHold);
       stallFrom_ = at;
       cut_ = false;
+      begins = true;
     }
     std::uint64_t wanted = MissedCycles::holdsUntil(at, period);
     if (wanted >= stallFrom_ + MissedCycles::longestHold) {
@@ -69,6 +72,16 @@ class CycleHold {
       sender_.store(false);
     }
     if (wanted > until) until_.store(wanted);
+    return begins;
+  }
+  /// How many stalls a hold makes of the server's words told at `words`, in their order, cycles
+  /// being `period` long: what one stall can cost a send, whoever counts (a benchmark, a test).
+  template <class Words>
+  static int stallsOf(const Words& words, std::uint64_t period) {
+    CycleHold hold;
+    int stalls = 0;
+    for (const std::uint64_t at : words) stalls += hold.word(at, period) ? 1 : 0;
+    return stalls;
   }
   /// Whether the cycle that begins at `cycleStart` takes nothing.
   bool holds(std::uint64_t cycleStart) const { return cycleStart <= until_.load(); }
