@@ -182,7 +182,7 @@ const bool runsAsPeer = [] {
 /// their tries can be judged: how a try that cannot be judged is told is tried with this.
 bool tooBusyToJudge() { return std::getenv("ZORVANE_JACK_TEST_TOO_BUSY") != nullptr; }
 /// Where `tooBusyToJudge`, a client that keeps the server missing cycles all the time (a
-/// `Napper`); else none.
+/// `Napper`); else none. It must end before the server stops: see `Napper`.
 std::shared_ptr<void> keepTheServerTooBusy();
 
 /// A peer process (see `peer`), started from this test program; ended with this.
@@ -870,7 +870,7 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
   JackServer server(256);  // declared first: ended last, after every client
   std::string why;
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
-  const std::shared_ptr<void> tooBusy = keepTheServerTooBusy();
+  std::shared_ptr<void> tooBusy = keepTheServerTooBusy();
   std::optional<PeerProcess> monitor(std::in_place);
   std::optional<RunnerAtPeer> at(std::in_place);
   ASSERT_TRUE(at->findPeer()) << "the monitor's port was not found";
@@ -1043,7 +1043,10 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
   }
   {
     SCOPED_TRACE("the server stopped");
-    sendAndCut([&] { server.stop(); });
+    sendAndCut([&] {
+      tooBusy.reset();  // no client of the test outlives the server (see Napper)
+      server.stop();
+    });
   }
 
   at.reset();
@@ -1059,6 +1062,11 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
 /// Another program's client that keeps the server waiting 30 ms every `every` cycles, as one on a
 /// desktop without realtime scheduling does now and then; connected to nothing, or after the
 /// program's output beside the monitor.
+///
+/// Like every JACK client of a test in this process it ends before the server stops: once the
+/// server has gone, the next client any thread opens (the engine looks for the server again
+/// within a second) has JACK's library free every client still open, and ending one of those
+/// afterwards touches freed memory.
 class Napper {
  public:
   Napper(int every, bool afterOurs, const char* name = "Napper") : every_(every) {
