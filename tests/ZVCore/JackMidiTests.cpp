@@ -1138,7 +1138,10 @@ TEST(JackMidi, ABankGetsThroughWholeBesideAClientThatMissesCycles) {
   JackServer server(256);  // declared first: ended last, after every client
   std::string why;
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
-  const std::shared_ptr<void> tooBusy = keepTheServerTooBusy();
+  // Far busier than the case that plants a stall every 40 cycles: a try counts as unjudged only
+  // where the server told of more than three times the cycles planted, and one every 20 cycles
+  // beside those 40 made it miss 97 for 33, a try then judged and failed.
+  const std::shared_ptr<void> tooBusy = keepTheServerTooBusy(5);
   std::optional<PeerProcess> monitor(std::in_place);
   std::optional<RunnerAtPeer> at(std::in_place);
   ASSERT_TRUE(at->findPeer()) << "the monitor's port was not found";
