@@ -3,17 +3,18 @@
 // of 267 bytes, a pause of 10 ms after each, each single an object of its own), from a module's
 // command runner through the MIDI engine to a monitor that counts the singles it takes whole.
 //
-//   midi-bank-benchmark [runs] [--frames N] [--server NAME] [--late] [--miss-every N [--after]] [--pairs]
+//   midi-bank-benchmark [runs] [--frames N] [--server NAME] [--late] [--miss-every N [--nap MS] [--after]] [--pairs]
 //
 // Without --server it starts a JACK server of its own on the dummy driver (N frames a cycle,
 // 256 by default), one at a time on the machine as the tests' servers are; with it, it joins the
 // running server NAME, so that two builds can be timed one after the other on one server.
 // --late keeps the monitor waiting past a cycle every 40 singles, once it has read the cycle's
 // events, as a busy machine does: what the missed cycles cost, and that the bank still arrives
-// whole. --miss-every N adds a client of its own that keeps the server waiting 30 ms every N
-// cycles, as another program on a desktop without realtime scheduling does (187 is about once a
-// second at 256 frames), connected to nothing or, with --after, to the program's output beside
-// the monitor; the server tells every client of each missed cycle, and nothing of ours is lost.
+// whole. --miss-every N adds a client of its own that keeps the server waiting 30 ms (--nap MS:
+// that long; longer than a cycle, or the server misses none) every N cycles, as another program
+// on a desktop without realtime scheduling does (187 is about once a second at 256 frames, 23 at
+// 2048), connected to nothing or, with --after, to the program's output beside the monitor; the
+// server tells every client of each missed cycle, and nothing of ours is lost.
 // --pairs sends the DW-8000's bank instead, 64 slots of a dump and a store, and prints the least
 // time at the monitor from a dump to the store after it and how many stores came in their dump's
 // cycle. Each run prints how often the send went back to what a missed cycle left in doubt.
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,6 +39,7 @@
 #include "../tests/ZVCore/Helpers/JackTestServer.h"
 #include "ToolMain.h"
 #include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Midi/MissedCycles.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 
@@ -116,20 +119,17 @@ struct Monitor {
       client = nullptr;
     }
   }
-  /// The stalls the server told of from `from` to `to`: its words, those less than two cycles (and
-  /// at least 20 ms) apart counted as one, as a port of the program counts them.
+  /// The stalls the server told of from `from` to `to`, told apart as a port of the program tells
+  /// them: its words less than two cycles (and 20 ms) apart are one, and a server that misses
+  /// cycle after cycle makes one every half second.
   int stalls(jack_time_t from, jack_time_t to) {
     const jack_time_t period = static_cast<jack_time_t>(jack_get_buffer_size(client)) * 1'000'000 / rate;
-    const jack_time_t apart = std::max<jack_time_t>(2 * period, 20'000);
-    std::lock_guard lock(wordsMutex);
-    int stalls = 0;
-    jack_time_t last = 0;
-    for (const jack_time_t at : words) {
-      if (at < from || at > to) continue;
-      if (stalls == 0 || at > last + apart) ++stalls;
-      last = at;
+    std::vector<jack_time_t> told;
+    {
+      std::lock_guard lock(wordsMutex);
+      std::copy_if(words.begin(), words.end(), std::back_inserter(told), [&](jack_time_t at) { return at >= from && at <= to; });
     }
-    return stalls;
+    return CycleHold::stallsOf(told, period);
   }
   ~Monitor() {
     if (!client) return;
@@ -193,10 +193,11 @@ struct LateClient {
   jack_client_t* client = nullptr;
   jack_port_t* in = nullptr;
   int every = 0;
+  std::chrono::milliseconds nap;
   std::atomic<long> cycles{0};
   std::atomic<int> naps{0};
 
-  LateClient(const std::string& name, int every) : every(every) {
+  LateClient(const std::string& name, int every, std::chrono::milliseconds nap) : every(every), nap(nap) {
     client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
     if (!client) return;
     in = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
@@ -205,7 +206,7 @@ struct LateClient {
         [](jack_nframes_t, void* self) {
           auto* late = static_cast<LateClient*>(self);
           if (++late->cycles % late->every == 0) {
-            std::this_thread::sleep_for(30ms);
+            std::this_thread::sleep_for(late->nap);
             ++late->naps;
           }
           return 0;
@@ -245,7 +246,7 @@ struct Result {
   int foreignStores = 0;
 };
 
-std::optional<Result> runOnce(bool late, int missEvery, bool after) {
+std::optional<Result> runOnce(bool late, int missEvery, std::chrono::milliseconds nap, bool after) {
   const std::string monitorName = "BankMonitor-" + std::to_string(::getpid());
   Monitor monitor(monitorName);
   if (!monitor.client) {
@@ -287,7 +288,7 @@ std::optional<Result> runOnce(bool late, int missEvery, bool after) {
   }
   std::optional<LateClient> lateClient;
   if (missEvery > 0) {
-    lateClient.emplace("LateClient-" + std::to_string(::getpid()), missEvery);
+    lateClient.emplace("LateClient-" + std::to_string(::getpid()), missEvery, nap);
     if (!lateClient->client) {
       std::printf("the late client could not join the JACK server\n");
       return std::nullopt;
@@ -384,7 +385,7 @@ std::optional<Result> runOnce(bool late, int missEvery, bool after) {
 
 int ZV_TOOL_MAIN(int argc, char** argv) {
   using namespace MidiBankBenchmark;
-  int runs = 1, frames = 256, missEvery = 0;
+  int runs = 1, frames = 256, missEvery = 0, nap = 30;
   bool late = false, after = false;
   std::string server;
   for (int k = 1; k < argc; ++k) {
@@ -397,6 +398,8 @@ int ZV_TOOL_MAIN(int argc, char** argv) {
       late = true;
     } else if (arg == "--miss-every" && k + 1 < argc) {
       missEvery = std::max(1, std::atoi(argv[++k]));
+    } else if (arg == "--nap" && k + 1 < argc) {
+      nap = std::max(1, std::atoi(argv[++k]));
     } else if (arg == "--after") {
       after = true;
     } else if (arg == "--pairs") {
@@ -426,7 +429,7 @@ int ZV_TOOL_MAIN(int argc, char** argv) {
       bytesTime + shape.pauses(), limit);
   bool within = true;
   for (int run = 0; run < runs; ++run) {
-    const auto result = runOnce(late, missEvery, after);
+    const auto result = runOnce(late, missEvery, std::chrono::milliseconds(nap), after);
     if (!result) return 1;
     const double perObject = (result->seconds - bytesTime) / shape.objects * 1000;
     std::printf(

@@ -63,15 +63,18 @@ struct MissedCycles {
 /// between them, and a send that never arrives would take minutes to give up.
 class CycleHold {
  public:
-  void word(std::uint64_t at, std::uint64_t period) {
+  /// Told that a cycle went wrong at `at`; answers whether the word begins a stall.
+  bool word(std::uint64_t at, std::uint64_t period) {
     const std::uint64_t until = until_.load();
+    bool begins = false;
     if (at > until) {
       if (cut_ && at <= lastWord_ + MissedCycles::longestHold) {
         lastWord_ = at;
-        return;
+        return false;
       }
       stallFrom_ = at;
       cut_ = false;
+      begins = true;
     }
     lastWord_ = at;
     std::uint64_t wanted = MissedCycles::holdsUntil(at, period);
@@ -80,6 +83,16 @@ class CycleHold {
       cut_ = true;
     }
     if (wanted > until) until_.store(wanted);
+    return begins;
+  }
+  /// How many stalls a hold makes of the server's words told at `words`, in their order, cycles
+  /// being `period` long: what one stall can cost a send, whoever counts (a benchmark, a test).
+  template <class Words>
+  static int stallsOf(const Words& words, std::uint64_t period) {
+    CycleHold hold;
+    int stalls = 0;
+    for (const std::uint64_t at : words) stalls += hold.word(at, period) ? 1 : 0;
+    return stalls;
   }
   /// Whether the cycle that begins at `cycleStart`, `period` long, takes nothing; `waiting` is
   /// whether something of ours waits in the output to be handed on.

@@ -495,4 +495,34 @@ TEST(CycleStall, AServerThatMissesEveryCycleForSecondsNeverShortensAPause) {
   }
 }
 
+// What one stall is, whoever counts (the bank benchmark, the real-server tests): the server's
+// words less than two cycles (and 20 ms) apart are one; a server that misses cycle after cycle
+// past the longest wait makes no other until it has gone half a second without a word, as the
+// port's hold tells them apart.
+TEST(CycleHoldStalls, WordsMakeStallsAsTheHoldTellsThemApart) {
+  struct Case {
+    const char* what;
+    int frames;
+    std::vector<std::uint64_t> words;
+    int stalls;
+  };
+  const auto every = [](std::uint64_t gap, std::uint64_t until, std::vector<std::uint64_t> after = {}) {
+    std::vector<std::uint64_t> words;
+    for (std::uint64_t at = 1'000'000; at < 1'000'000 + until; at += gap) words.push_back(at);
+    for (const std::uint64_t at : after) words.push_back(words.back() + at);
+    return words;
+  };
+  for (const Case& c :
+       {Case{"three words a cycle apart", 256, every(periodOf(256), 3 * periodOf(256)), 1},
+        Case{"two words 15 ms apart", 256, {1'000'000, 1'015'000}, 1}, Case{"two words 30 ms apart", 256, {1'000'000, 1'030'000}, 2},
+        Case{"two words 80 ms apart at 2048 frames", 2048, {1'000'000, 1'080'000}, 1},
+        Case{"two words 90 ms apart at 2048 frames", 2048, {1'000'000, 1'090'000}, 2},
+        Case{"a word every cycle for two seconds", 256, every(periodOf(256), 2'000'000), 1},
+        Case{"a word every cycle for two seconds, then one 0.4 s later", 256, every(periodOf(256), 2'000'000, {400'000}), 1},
+        Case{"a word every cycle for two seconds, then one 0.6 s later", 256, every(periodOf(256), 2'000'000, {600'000}), 2},
+        Case{"a word every cycle for 0.4 s, then one 0.1 s later", 256, every(periodOf(256), 400'000, {100'000}), 2}}) {
+    EXPECT_EQ(CycleHold::stallsOf(c.words, periodOf(c.frames)), c.stalls) << c.what;
+  }
+}
+
 }  // namespace CycleStallTests

@@ -28,6 +28,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stop_token>
 #include <string>
@@ -38,6 +39,7 @@
 #include "ZVCore/Helpers/JackTestServer.h"
 #include "ZVCore/Kernel/BoundedClose.h"
 #include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Midi/MissedCycles.h"
 #include "ZVCore/Midi/RtMidiService.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
 #include "ZVCore/Midi/SysexAccumulator.h"
@@ -182,8 +184,9 @@ const bool runsAsPeer = [] {
 /// their tries can be judged: how a try that cannot be judged is told is tried with this.
 bool tooBusyToJudge() { return std::getenv("ZORVANE_JACK_TEST_TOO_BUSY") != nullptr; }
 /// Where `tooBusyToJudge`, a client that keeps the server missing cycles all the time (a
-/// `Napper`); else none.
-std::shared_ptr<void> keepTheServerTooBusy();
+/// `Napper` that keeps it waiting `nap` every `every` cycles, longer than a cycle); else none. It
+/// must end before the server stops: see `Napper`.
+std::shared_ptr<void> keepTheServerTooBusy(int every = 20, Duration nap = 30ms);
 
 /// A peer process (see `peer`), started from this test program; ended with this.
 class PeerProcess {
@@ -813,6 +816,7 @@ struct RunnerAtPeer {
   Inbox<std::uint64_t> units;
   DisposeBag bag;
   std::shared_ptr<Disposable> connection;
+  std::optional<ZVMidiSendChannel> channel;
 
   RunnerAtPeer() {
     ::setenv("ZORVANE_MIDI_API", "jack", 1);
@@ -840,8 +844,9 @@ struct RunnerAtPeer {
     if (peer) destination = peer->id;
     return peer != nullptr;
   }
-  /// Connects the runner under `uuid` and knocks until the monitor hears it.
-  bool connect(const std::string& uuid, PeerProcess& monitor) {
+  /// Connects the runner under `uuid` and knocks until the monitor, which keeps what it hears in
+  /// `heard`, hears it.
+  bool connect(const std::string& uuid, Inbox<Bytes>& heard) {
     engine->handle(ZVMidiEngine::Action::connectToDest(destination, runner->midiOut(), uuid));
     auto connected = outputs.waitFor([&](const auto& all) {
       const auto* c = all.back().event.template as<Event::DestConnected>();
@@ -850,10 +855,11 @@ struct RunnerAtPeer {
     const auto* made = connected.back().event.as<Event::DestConnected>();
     if (!made || made->uuid != uuid) return false;
     connection = made->disposable;
-    runner->setSendChannel(connected.back().state.sendChannel(destination, uuid));
-    monitor.events.clear();  // what a send before this one left there is no answer to the knock
+    channel = connected.back().state.sendChannel(destination, uuid);
+    runner->setSendChannel(channel);
+    heard.clear();  // what a send before this one left there is no answer to the knock
     const auto knock = RxMidi::Command::sendMsg(MidiMessage::polyAftertouch(0, 1, 1));
-    return knockUntilHeard([&] { commands.onNext(knock); }, [&] { return !monitor.events.items().empty(); });
+    return knockUntilHeard([&] { commands.onNext(knock); }, [&] { return !heard.items().empty(); });
   }
 };
 
@@ -870,7 +876,7 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
   JackServer server(256);  // declared first: ended last, after every client
   std::string why;
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
-  const std::shared_ptr<void> tooBusy = keepTheServerTooBusy();
+  std::shared_ptr<void> tooBusy = keepTheServerTooBusy();
   std::optional<PeerProcess> monitor(std::in_place);
   std::optional<RunnerAtPeer> at(std::in_place);
   ASSERT_TRUE(at->findPeer()) << "the monitor's port was not found";
@@ -879,7 +885,7 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
   auto& ends = at->ends;
   auto& units = at->units;
   auto& connection = at->connection;
-  const auto connect = [&](const std::string& uuid) { return at->connect(uuid, *monitor); };
+  const auto connect = [&](const std::string& uuid) { return at->connect(uuid, monitor->events); };
 
   // Patch k: F0 7D k, 297 data bytes, F7.
   constexpr int patches = 24;
@@ -1043,7 +1049,10 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
   }
   {
     SCOPED_TRACE("the server stopped");
-    sendAndCut([&] { server.stop(); });
+    sendAndCut([&] {
+      tooBusy.reset();  // no client of the test outlives the server (see Napper)
+      server.stop();
+    });
   }
 
   at.reset();
@@ -1056,12 +1065,17 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
   }
 }
 
-/// Another program's client that keeps the server waiting 30 ms every `every` cycles, as one on a
+/// Another program's client that keeps the server waiting `nap` every `every` cycles, as one on a
 /// desktop without realtime scheduling does now and then; connected to nothing, or after the
 /// program's output beside the monitor.
+///
+/// Like every JACK client of a test in this process it ends before the server stops: once the
+/// server has gone, the next client any thread opens (the engine looks for the server again
+/// within a second) has JACK's library free every client still open, and ending one of those
+/// afterwards touches freed memory.
 class Napper {
  public:
-  Napper(int every, bool afterOurs, const char* name = "Napper") : every_(every) {
+  Napper(int every, bool afterOurs, const char* name = "Napper", Duration nap = 30ms) : every_(every), nap_(nap) {
     client_ = jack_client_open(name, JackNoStartServer, nullptr);
     if (!client_) return;
     port_ = jack_port_register(client_, "In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
@@ -1077,7 +1091,7 @@ class Napper {
         [](jack_nframes_t, void* self) {
           auto* napper = static_cast<Napper*>(self);
           if (++napper->cycles_ % napper->every_ == 0) {
-            std::this_thread::sleep_for(30ms);
+            std::this_thread::sleep_for(napper->nap_);
             ++napper->naps;
           }
           return 0;
@@ -1101,6 +1115,7 @@ class Napper {
 
  private:
   const int every_;
+  const Duration nap_;
   std::atomic<long> cycles_{0};
   jack_client_t* client_ = nullptr;
   jack_port_t* port_ = nullptr;
@@ -1108,9 +1123,9 @@ class Napper {
 };
 
 namespace {
-std::shared_ptr<void> keepTheServerTooBusy() {
+std::shared_ptr<void> keepTheServerTooBusy(int every, Duration nap) {
   if (!tooBusyToJudge()) return nullptr;
-  return std::make_shared<Napper>(20, false, "Too Busy");
+  return std::make_shared<Napper>(every, false, "Too Busy", nap);
 }
 }  // namespace
 
@@ -1123,11 +1138,14 @@ TEST(JackMidi, ABankGetsThroughWholeBesideAClientThatMissesCycles) {
   JackServer server(256);  // declared first: ended last, after every client
   std::string why;
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
-  const std::shared_ptr<void> tooBusy = keepTheServerTooBusy();
+  // Far busier than the case that plants a stall every 40 cycles: a try counts as unjudged only
+  // where the server told of more than three times the cycles planted, and one every 20 cycles
+  // beside those 40 made it miss 97 for 33, a try then judged and failed.
+  const std::shared_ptr<void> tooBusy = keepTheServerTooBusy(5);
   std::optional<PeerProcess> monitor(std::in_place);
   std::optional<RunnerAtPeer> at(std::in_place);
   ASSERT_TRUE(at->findPeer()) << "the monitor's port was not found";
-  ASSERT_TRUE(at->connect("napped", *monitor));
+  ASSERT_TRUE(at->connect("napped", monitor->events));
   auto& commands = at->commands;
   auto& ends = at->ends;
   auto& units = at->units;
@@ -1220,6 +1238,187 @@ TEST(JackMidi, ABankGetsThroughWholeBesideAClientThatMissesCycles) {
     std::string cases;
     for (const auto& what : unjudged) cases += (cases.empty() ? "" : "; ") + what;
     GTEST_SKIP() << "not judged: in three tries the server missed many more cycles than were planted (" << cases << ")";
+  }
+}
+
+/// The instrument's end where stalls are counted: a JACK client "Peer" whose port "In" keeps every
+/// event as it came, and when the server said that a cycle went wrong (microseconds of its clock).
+class StallMonitor {
+ public:
+  StallMonitor() {
+    client_ = jack_client_open("Peer", JackNoStartServer, nullptr);
+    if (!client_) return;
+    port_ = jack_port_register(client_, "In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    period_ = static_cast<std::uint64_t>(jack_get_buffer_size(client_)) * 1'000'000 / jack_get_sample_rate(client_);
+    jack_set_process_callback(client_, &StallMonitor::process, this);
+    jack_set_xrun_callback(
+        client_,
+        [](void* self) {
+          static_cast<StallMonitor*>(self)->words_.add(jack_get_time());
+          return 0;
+        },
+        this);
+    active_ = port_ && jack_activate(client_) == 0;
+  }
+  ~StallMonitor() {
+    if (!client_) return;
+    if (active_) jack_deactivate(client_);
+    jack_client_close(client_);
+  }
+  StallMonitor(const StallMonitor&) = delete;
+  StallMonitor& operator=(const StallMonitor&) = delete;
+
+  bool isActive() const { return active_; }
+  /// The server's words from `from` to `to`, and the stalls they make as the program's port tells
+  /// them apart.
+  int words(jack_time_t from, jack_time_t to) { return static_cast<int>(told(from, to).size()); }
+  int stalls(jack_time_t from, jack_time_t to) { return CycleHold::stallsOf(told(from, to), period_); }
+
+  Inbox<Bytes> events;
+  /// The bytes of ours each cycle carried, by the cycle's first frame, in their order.
+  Inbox<std::pair<jack_nframes_t, std::size_t>> cycles;
+
+ private:
+  std::vector<jack_time_t> told(jack_time_t from, jack_time_t to) {
+    std::vector<jack_time_t> within;
+    for (const jack_time_t at : words_.items()) {
+      if (at >= from && at <= to) within.push_back(at);
+    }
+    return within;
+  }
+  static int process(jack_nframes_t frames, void* self) {
+    auto* monitor = static_cast<StallMonitor*>(self);
+    void* buffer = jack_port_get_buffer(monitor->port_, frames);
+    const jack_nframes_t count = jack_midi_get_event_count(buffer);
+    std::size_t bytes = 0;
+    for (jack_nframes_t k = 0; k < count; ++k) {
+      jack_midi_event_t event;
+      if (jack_midi_event_get(&event, buffer, k) == 0) {
+        monitor->events.add(Bytes(event.buffer, event.buffer + event.size));
+        bytes += event.size;
+      }
+    }
+    if (bytes > 0) monitor->cycles.add({jack_last_frame_time(monitor->client_), bytes});
+    return 0;
+  }
+
+  jack_client_t* client_ = nullptr;
+  jack_port_t* port_ = nullptr;
+  std::uint64_t period_ = 0;
+  bool active_ = false;
+  Inbox<jack_time_t> words_;
+};
+
+// JACK tells every client that a cycle went wrong, not whose it was: the port puts what it handed
+// on then in doubt, the send goes back for it, and what goes again waits until the stall can no
+// longer take it down, the port handing the server nothing meanwhile and the sender in front of
+// it handing the port nothing. So a stall shorter than the port's longest wait costs a send one
+// go-back at most: a bank of singles beside a client that keeps the server waiting 60 ms (more
+// than a cycle of 2048 frames) twice a second goes back no more often than the server stalled,
+// its words told apart into stalls as the port tells them, the time it held is told, and no cycle
+// after a stall carries more than the sender's pace gives a cycle. A try
+// is judged only where a stall came during the send and the server missed hardly more cycles than
+// were planted.
+TEST(JackMidi, AStallOfTheServerCostsASendOneGoBackAtMost) {
+  constexpr int frames = 2048;
+  JackServer server(frames);  // declared first: ended last, after every client
+  std::string why;
+  ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  const std::shared_ptr<void> tooBusy = keepTheServerTooBusy(4, 60ms);
+  StallMonitor monitor;
+  ASSERT_TRUE(monitor.isActive());
+  std::optional<RunnerAtPeer> at(std::in_place);
+  ASSERT_TRUE(at->findPeer()) << "the monitor's port was not found";
+  ASSERT_TRUE(at->connect("stalled", monitor.events));
+  const auto heldTime = [&] { return at->channel && at->channel->heldTime ? at->channel->heldTime() : Duration::zero(); };
+
+  constexpr int singles = 12;
+  std::vector<std::pair<MidiMessage, double>> bank;
+  std::vector<int> ending;
+  for (int k = 0; k < singles; ++k) {
+    Bytes single{0xF0, 0x7D, static_cast<std::uint8_t>(k)};
+    while (single.size() + 1 < 267) single.push_back(static_cast<std::uint8_t>((single.size() * 5 + k) & 0x7F));
+    single.push_back(0xF7);
+    bank.emplace_back(MidiMessage::sysex(single), 0.010);
+    ending.push_back(k + 1);
+  }
+  std::string tries;
+  bool judged = false;
+  for (int attempt = 1; attempt <= 3 && !judged && !HasFailure(); ++attempt) {
+    Napper napper(12, false, "Napper", 60ms);
+    ASSERT_TRUE(napper.isActive());
+    std::this_thread::sleep_for(100ms);
+    at->ends.clear();
+    at->units.clear();
+    monitor.events.clear();
+    monitor.cycles.clear();
+    RxMidi::Command send = RxMidi::Command::sendMulti(bank);
+    send.units = std::make_shared<const std::vector<int>>(ending);
+    send.job = RxMidi::newSendJob();
+    const auto ofTheSend = [job = send.job](const std::vector<RxMidi::Status>& e) {
+      return std::find_if(e.begin(), e.end(), [job](const RxMidi::Status& s) { return s.job() == job; });
+    };
+    const std::uint64_t goBacksBefore = at->runner->goBacks();
+    const Duration heldBefore = heldTime();
+    const int napsBefore = napper.naps.load();
+    const jack_time_t from = jack_get_time();
+    at->commands.onNext(send);
+    const auto ended = at->ends.waitFor([&](const auto& e) { return ofTheSend(e) != e.end(); }, 60s);
+    const jack_time_t to = jack_get_time();
+    const int planted = napper.naps.load() - napsBefore;
+    ASSERT_NE(ofTheSend(ended), ended.end()) << "the send did not end";
+    const auto events = monitor.events.waitQuiet(300ms);
+    const int goBacks = static_cast<int>(at->runner->goBacks() - goBacksBefore);
+    const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(heldTime() - heldBefore);
+    const int words = monitor.words(from, to), stalls = monitor.stalls(from, to);
+    std::set<int> whole;
+    SysexAccumulator parser;
+    for (const auto& event : events) {
+      for (const auto& m : parser.parse(event)) {
+        if (m.count() == 267) whole.insert(m.bytes()[2]);
+      }
+    }
+    std::size_t fullest = 0;
+    for (const auto& cycle : monitor.cycles.items()) fullest = std::max(fullest, cycle.second);
+    const std::string what = std::to_string(goBacks) + " go-backs for " + std::to_string(stalls) + " stalls (" + std::to_string(words) +
+                             " missed cycles told, " + std::to_string(planted) + " planted), " + std::to_string(held.count()) +
+                             " ms held, " + std::to_string(whole.size()) + " singles whole, at most " + std::to_string(fullest) +
+                             " bytes a cycle, in " + std::to_string((to - from) / 1000) + " ms";
+    std::printf("[          ] %s\n", what.c_str());
+    // Whatever the machine does, what counts as sent reached the monitor whole.
+    const auto counted = at->units.items();
+    EXPECT_LE(static_cast<std::size_t>(std::count(counted.begin(), counted.end(), send.job)), whole.size())
+        << "singles counted as sent that never arrived";
+    // A server that misses cycles of its own goes back for them too, and makes stalls of its own
+    // making; where no stall came the rule was not put to the test.
+    const std::string unjudged = words > 2 * planted + 2 ? "the server missed many more cycles than were planted"
+                                 : stalls == 0           ? "no stall came during the send"
+                                                         : "";
+    if (!unjudged.empty()) {
+      tries += (tries.empty() ? "" : "; ") + unjudged + ": " + what;
+      continue;
+    }
+    judged = true;
+    const auto* failed = std::get_if<RxMidi::Status::Failed>(&ofTheSend(ended)->kind);
+    EXPECT_TRUE(std::holds_alternative<RxMidi::Status::Nufinished>(ofTheSend(ended)->kind)) << (failed ? failed->reason : "not complete");
+    EXPECT_EQ(whole.size(), std::size_t{singles}) << "a single never reached the monitor whole";
+    EXPECT_LE(goBacks, stalls) << "a stall cost the send more than one go-back: " << what;
+    // What goes again for a stall, and what comes meanwhile, waits in the sender, which keeps
+    // its pace and its pauses; handed to the port, it would leave at once when the wait ends.
+    if (goBacks > 0) {
+      EXPECT_GT(held.count(), 0) << "no time held was told for what waited out a stall: " << what;
+    }
+    // At the sender's pace (3,125 bytes a second by default, in chunks of 32) a cycle of 2048
+    // frames carries 134 bytes, a chunk more where the clocks fall so; what the port had taken
+    // before a stall may leave with the first cycle after it, and a cycle that comes late carries
+    // what the sender handed on meanwhile. Beyond a cycle and a half of the pace and two chunks,
+    // the sender went on while the port held.
+    const std::size_t paced = 3125 * frames * 3 / 2 / 48'000 + 2 * 32;
+    EXPECT_LE(fullest, paced) << "what the sender handed on while the port held left in one cycle: " << what;
+  }
+  at.reset();
+  if (!judged && !HasFailure()) {
+    GTEST_SKIP() << "not judged in three tries (" << tries << ")";
   }
 }
 
@@ -1616,6 +1815,7 @@ TEST(JackMidi, TheFirstSendOnANewPortKeepsThePauseBetweenADumpAndItsStore) {
   JackServer server(2048);  // declared first: ended last, after every client
   std::string why;
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  const std::shared_ptr<void> tooBusy = keepTheServerTooBusy(4, 60ms);  // longer than a cycle
   FrameMonitor monitor("Frames");
   ASSERT_TRUE(monitor.isActive());
   ASSERT_EQ(monitor.period, 2048u);
