@@ -594,6 +594,7 @@ TEST(SheetsOnADesktop, ASheetMovesWithItsWindow) {
   s.runUntil([] { return false; }, 500ms);
   const std::string before = standing();
   const QRect from = onScreen(window->winId()).rect;
+  const QRect sheetFrom = onScreen(sheet->winId()).rect;
   QDir().mkpath(ZV_SCREENSHOT_DIR);
   // Moved or mapped again, the windows repaint a moment later: the picture waits for it.
   const auto picture = [&](const char* name) {
@@ -629,12 +630,24 @@ TEST(SheetsOnADesktop, ASheetMovesWithItsWindow) {
   ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window->winId())}), 0);
   ASSERT_TRUE(s.runUntil([&] { return !onScreen(window->winId()).viewable; }, 10s)) << "the window was not minimised";
   EXPECT_TRUE(s.runUntil([&] { return !onScreen(sheet->winId()).viewable; }, 5s)) << "the sheet stayed on the desktop";
+  // A hand brings the window back a moment later. The window manager animates a minimise:
+  // brought back while the animation still ran, the window (and its sheet) came back a pixel or a
+  // few off the place the manager kept for it, on the server only, and the program was never
+  // told (2 of 16 runs beside busy tests; none with the animation turned off, none after this wait).
+  s.runUntil([] { return false; }, 1s);
   ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(window->winId())}), 0);
   ASSERT_TRUE(s.runUntil([&] { return onScreen(window->winId()).viewable && onScreen(sheet->winId()).viewable; }, 10s))
       << "the window and its sheet did not come back";
   ASSERT_TRUE(shell.transferSheet()) << "the send ended before the window came back";
   s.runUntil([&] { return standing() == before; }, 3s);
-  EXPECT_EQ(standing(), before) << "the sheet is elsewhere once its window is back";
+  EXPECT_EQ(standing(), before) << "the sheet is elsewhere once its window is back: the window at "
+                                << text(onScreen(window->winId()).rect.topLeft()) << " "
+                                << text(onScreen(window->winId()).rect.bottomRight()) << ", the sheet at "
+                                << text(onScreen(sheet->winId()).rect.topLeft()) << " " << text(onScreen(sheet->winId()).rect.bottomRight())
+                                << "; to the toolkit " << text(window->geometry().topLeft()) << " "
+                                << text(window->geometry().bottomRight()) << " and " << text(sheet->geometry().topLeft()) << " "
+                                << text(sheet->geometry().bottomRight()) << "; before the drag " << text(from.topLeft()) << " "
+                                << text(from.bottomRight()) << " and " << text(sheetFrom.topLeft()) << " " << text(sheetFrom.bottomRight());
   picture("sheet-with-its-window-after-a-minimise");
   s.module(s.blofeldUuid)->synthEditor()->cancelSend(job);
   EXPECT_TRUE(s.runUntil([&] { return s.ended(job); }, 10s));
