@@ -40,27 +40,35 @@ TEST(RxMidiThreads, LongSysexThroughAPacedDestinationFinishesWithAllBytesBooked)
 
   auto runner = RxMidiCommunicator::create();
   DisposeBag bag;
-  destination.output().subscribe([&](const Bytes& chunk) {
-    std::lock_guard lock(mutex);
-    wire.insert(wire.end(), chunk.begin(), chunk.end());
-  }).disposed(bag);
-  destination.sent().subscribe([&](int n) {
-    std::lock_guard lock(mutex);
-    wireBytes += static_cast<std::size_t>(n);
-  }).disposed(bag);
+  destination.output()
+      .subscribe([&](const Bytes& chunk) {
+        std::lock_guard lock(mutex);
+        wire.insert(wire.end(), chunk.begin(), chunk.end());
+      })
+      .disposed(bag);
+  destination.sent()
+      .subscribe([&](int n) {
+        std::lock_guard lock(mutex);
+        wireBytes += static_cast<std::size_t>(n);
+      })
+      .disposed(bag);
   runner->midiOut().subscribe([&](const MidiMessage& m) { destination.send(m); }).disposed(bag);
-  runner->status().subscribe([&](const RxMidi::Status& s) {
-    std::lock_guard lock(mutex);
-    statuses.push_back(s);
-    changed.notify_all();
-  }).disposed(bag);
-  runner->busy().subscribe([&](bool busy) {
-    // Notified under the lock: the test may end as soon as it sees the change.
-    std::lock_guard lock(mutex);
-    if (busy) wasBusy = true;
-    if (!busy && wasBusy) idleAgain = true;
-    changed.notify_all();
-  }).disposed(bag);
+  runner->status()
+      .subscribe([&](const RxMidi::Status& s) {
+        std::lock_guard lock(mutex);
+        statuses.push_back(s);
+        changed.notify_all();
+      })
+      .disposed(bag);
+  runner->busy()
+      .subscribe([&](bool busy) {
+        // Notified under the lock: the test may end as soon as it sees the change.
+        std::lock_guard lock(mutex);
+        if (busy) wasBusy = true;
+        if (!busy && wasBusy) idleAgain = true;
+        changed.notify_all();
+      })
+      .disposed(bag);
   runner->setSendChannel(destination.sendChannel());
 
   Bytes sysex{0xF0, 0x43, 0x00, 0x09, 0x20, 0x00};
@@ -110,8 +118,15 @@ TEST(RxMidiThreads, AnEndAskedJustAsASendGivesUpIsAlwaysDone) {
   int gaveUpOnItsWay = 0;
   int tried = 0;
   std::vector<std::string> failures;
+  // Where each try's bytes begin on the wire, and whether a message of it was on its way as it
+  // gave up.
+  std::vector<std::pair<std::size_t, bool>> starts;
   for (int k = 0; k < tries && failures.size() < 3; ++k) {
     ++tried;
+    {
+      std::lock_guard lock(mutex);
+      starts.emplace_back(wire.size(), false);
+    }
     // Denser near the decision, where the runner's own steps follow one another within µs.
     const double share = static_cast<double>(k % 50) / 49.0;
     const auto delay = std::chrono::nanoseconds(static_cast<std::int64_t>(200'000.0 * share * share));
@@ -156,6 +171,7 @@ TEST(RxMidiThreads, AnEndAskedJustAsASendGivesUpIsAlwaysDone) {
     while (gaveUpAt.load() == 0 && !ended.load() && Clock::now() - waitFrom < 10s) std::this_thread::yield();
     if (const std::int64_t at = gaveUpAt.load(); at != 0) {
       ++gaveUpOnItsWay;
+      starts.back().second = true;
       const Clock::time_point due = Clock::time_point(Clock::duration(at)) + delay;
       while (Clock::now() < due) {
       }
@@ -194,23 +210,26 @@ TEST(RxMidiThreads, AnEndAskedJustAsASendGivesUpIsAlwaysDone) {
   // Most gave up with the first message on its way; a runner kept from the word on the one dropped
   // for a tick gives up with it gone whole, or with the next one on its way.
   EXPECT_GT(gaveUpOnItsWay, tried / 2);
-  // Only whole messages left: each send's first message, and the one after it only where that had
-  // begun to leave before the runner heard of the message dropped between them.
+  // Only whole messages left: of each send its first message, and the one after it only where that
+  // had begun to leave before the runner heard of the message dropped between them. A send that
+  // heard of the drop before its first message began (the runner, kept busy, heard before it had
+  // handed the destination the whole send) gave up with nothing on its way and sent nothing.
   std::this_thread::sleep_for(5ms);
   std::lock_guard lock(mutex);
-  int firsts = 0;
-  std::size_t at = 0;
-  for (; at + 12 <= wire.size(); at += 12) {
-    const Bytes message(wire.begin() + static_cast<std::ptrdiff_t>(at), wire.begin() + static_cast<std::ptrdiff_t>(at + 12));
-    if (message == onItsWay.bytes()) {
-      ++firsts;
-    } else if (message != after.bytes()) {
-      ADD_FAILURE() << "at byte " << at << " the wire holds a message cut short, or another one";
-      break;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const std::size_t from = starts[k].first, to = k + 1 < starts.size() ? starts[k + 1].first : wire.size();
+    std::vector<Bytes> messages;
+    std::size_t at = from;
+    for (; at + 12 <= to; at += 12)
+      messages.emplace_back(wire.begin() + static_cast<std::ptrdiff_t>(at), wire.begin() + static_cast<std::ptrdiff_t>(at + 12));
+    const bool whole = at == to && messages.size() <= 2 && (messages.empty() || messages[0] == onItsWay.bytes()) &&
+                       (messages.size() < 2 || messages[1] == after.bytes());
+    EXPECT_TRUE(whole) << "try " << k << " left " << to - from << " bytes on the wire, not its first message whole and at most the next";
+    if (starts[k].second) {
+      EXPECT_FALSE(messages.empty()) << "try " << k << " gave up with its first message on its way, which never left";
     }
+    if (!whole) break;
   }
-  EXPECT_EQ(at, wire.size()) << "the wire ends inside a message";
-  EXPECT_EQ(firsts, tried);
 }
 
 }  // namespace RxMidiThreadTests
