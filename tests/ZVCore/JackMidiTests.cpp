@@ -1275,8 +1275,13 @@ class StallMonitor {
   int stalls(jack_time_t from, jack_time_t to) { return CycleHold::stallsOf(told(from, to), period_); }
 
   Inbox<Bytes> events;
-  /// The bytes of ours each cycle carried, by the cycle's first frame, in their order.
-  Inbox<std::pair<jack_nframes_t, std::size_t>> cycles;
+  /// The bytes of ours a cycle carried, and the microseconds from the start of the cycle before to
+  /// the moment the monitor read them: the longest the port can have gathered them for.
+  struct Carried {
+    std::size_t bytes = 0;
+    std::uint64_t over = 0;
+  };
+  Inbox<Carried> cycles;
 
  private:
   std::vector<jack_time_t> told(jack_time_t from, jack_time_t to) {
@@ -1298,7 +1303,13 @@ class StallMonitor {
         bytes += event.size;
       }
     }
-    if (bytes > 0) monitor->cycles.add({jack_last_frame_time(monitor->client_), bytes});
+    jack_nframes_t frame = 0;
+    jack_time_t start = 0, next = 0;
+    float period = 0;
+    const jack_time_t now = jack_get_time();
+    if (jack_get_cycle_times(monitor->client_, &frame, &start, &next, &period) != 0) start = now;
+    if (bytes > 0 && monitor->lastStart_ != 0) monitor->cycles.add(Carried{bytes, now - monitor->lastStart_});
+    monitor->lastStart_ = start;
     return 0;
   }
 
@@ -1307,6 +1318,7 @@ class StallMonitor {
   std::uint64_t period_ = 0;
   bool active_ = false;
   Inbox<jack_time_t> words_;
+  jack_time_t lastStart_ = 0;  // the process thread's own
 };
 
 // JACK tells every client that a cycle went wrong, not whose it was: the port puts what it handed
@@ -1378,12 +1390,23 @@ TEST(JackMidi, AStallOfTheServerCostsASendOneGoBackAtMost) {
         if (m.count() == 267) whole.insert(m.bytes()[2]);
       }
     }
-    std::size_t fullest = 0;
-    for (const auto& cycle : monitor.cycles.items()) fullest = std::max(fullest, cycle.second);
+    // At the sender's pace (3,125 bytes a second by default, in chunks of 32) the port gathers
+    // for a cycle what that pace gives over the time since the cycle before began, a cycle that
+    // came late or was read late included. A busy machine tells the port of a stall late, and what
+    // the sender had handed on before the word then leaves with the first cycle after the hold:
+    // up to about twice that, two chunks more (288 bytes on 2 busy cores). A sender that goes on
+    // while the port holds puts the rest of its single in that cycle too (363 to 416 bytes).
+    std::size_t fullest = 0, beyond = 0;
+    for (const auto& cycle : monitor.cycles.items()) {
+      fullest = std::max(fullest, cycle.bytes);
+      const std::size_t paced = static_cast<std::size_t>(2 * 3125 * cycle.over / 1'000'000) + 2 * 32;
+      if (cycle.bytes > paced) beyond = std::max(beyond, cycle.bytes - paced);
+    }
     const std::string what = std::to_string(goBacks) + " go-backs for " + std::to_string(stalls) + " stalls (" + std::to_string(words) +
                              " missed cycles told, " + std::to_string(planted) + " planted), " + std::to_string(held.count()) +
                              " ms held, " + std::to_string(whole.size()) + " singles whole, at most " + std::to_string(fullest) +
-                             " bytes a cycle, in " + std::to_string((to - from) / 1000) + " ms";
+                             " bytes a cycle (" + std::to_string(beyond) + " beyond the pace), in " + std::to_string((to - from) / 1000) +
+                             " ms";
     std::printf("[          ] %s\n", what.c_str());
     // Whatever the machine does, what counts as sent reached the monitor whole.
     const auto counted = at->units.items();
@@ -1408,13 +1431,7 @@ TEST(JackMidi, AStallOfTheServerCostsASendOneGoBackAtMost) {
     if (goBacks > 0) {
       EXPECT_GT(held.count(), 0) << "no time held was told for what waited out a stall: " << what;
     }
-    // At the sender's pace (3,125 bytes a second by default, in chunks of 32) a cycle of 2048
-    // frames carries 134 bytes, a chunk more where the clocks fall so; what the port had taken
-    // before a stall may leave with the first cycle after it, and a cycle that comes late carries
-    // what the sender handed on meanwhile. Beyond a cycle and a half of the pace and two chunks,
-    // the sender went on while the port held.
-    const std::size_t paced = 3125 * frames * 3 / 2 / 48'000 + 2 * 32;
-    EXPECT_LE(fullest, paced) << "what the sender handed on while the port held left in one cycle: " << what;
+    EXPECT_EQ(beyond, 0u) << "what the sender handed on while the port held left in one cycle: " << what;
   }
   at.reset();
   if (!judged && !HasFailure()) {
